@@ -1,0 +1,104 @@
+#include "app/folders.h"
+
+#include "app/language.h"
+#include "catalogue/textconversion.h"
+
+#include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace tavik {
+
+fs::path executableFolder()
+{
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return fs::current_path(ec);
+    return exe.parent_path();
+}
+
+fs::path homeFolder()
+{
+    if (const char *home = std::getenv("HOME"); home && *home)
+        return home;
+    if (const passwd *entry = getpwuid(getuid()); entry && entry->pw_dir)
+        return entry->pw_dir;
+    return {};
+}
+
+fs::path userDataFolder(const fs::path &profileDir, const char *xdgDataHome)
+{
+    if (xdgDataHome && *xdgDataHome && fs::path(xdgDataHome).is_absolute())
+        return fs::path(xdgDataHome) / "tavik";
+    return profileDir / ".local" / "share" / "tavik";
+}
+
+fs::path upgradeFolder(const fs::path &userDataDir)
+{
+    return userDataDir / "zevuv";
+}
+
+void createUserFolders(const fs::path &userDataDir, const fs::path &upgradeDir)
+{
+    // The data home (~/.local/share) may be missing on a fresh account.
+    std::error_code parentError;
+    fs::create_directories(userDataDir.parent_path(), parentError);
+    for (const fs::path &folder : {userDataDir.parent_path(), userDataDir, upgradeDir, upgradeDir / "package"}) {
+        std::error_code ec;
+        fs::create_directory(folder, ec);
+    }
+}
+
+bool folderHolds(const fs::path &folder, const std::string &name)
+{
+    std::error_code ec;
+    return fs::is_regular_file(folder / name, ec);
+}
+
+fs::path chooseHelpFile(const fs::path &programDir, const std::string &languageCode)
+{
+    const fs::path helpDir = programDir / "help";
+    const std::string name = "tavik_" + languageCode + ".html";
+    if (folderHolds(helpDir, name))
+        return helpDir / name;
+    return helpDir / "tavik_en.html";
+}
+
+fs::path chooseLibraryDir(const fs::path &programDir, const std::string &languageCode)
+{
+    const fs::path candidate = programDir / "library" / ("library_" + languageCode);
+    if (folderHolds(candidate, "version.txt"))
+        return candidate;
+    return programDir / "library" / "library_en";
+}
+
+fs::path chooseDatabaseDir(const fs::path &libraryDir, const fs::path &upgradeDir)
+{
+    return folderHolds(upgradeDir, "version.txt") ? upgradeDir : libraryDir;
+}
+
+fs::path messageCatalogueFile(const fs::path &programDir, const LanguageChoice &language)
+{
+    return programDir / "message" /
+           ("tavik_" + language.languageCode + (language.utf8Mode ? ".UTF-8.mo" : ".mo"));
+}
+
+fs::path upgradeArchivePath(const fs::path &upgradeDir, const std::string &databaseCode)
+{
+    return upgradeDir / ("trcx-zevuv-current-" + databaseCode + ".zip");
+}
+
+fs::path programVersionMarkerPath(const fs::path &userDataDir)
+{
+    return userDataDir / "zevuv_prog_version.txt";
+}
+
+fs::path packagePicturePath(const fs::path &databaseDir, const std::string &package)
+{
+    return databaseDir / "package" / (asciiLower(package) + ".png");
+}
+
+} // namespace tavik

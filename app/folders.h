@@ -1,0 +1,63 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace tavik {
+
+struct LanguageChoice;
+
+// The folders the program works with. Folder paths have no trailing separator;
+// names are appended with operator/.
+struct Folders
+{
+    std::filesystem::path programDir;  // folder of the executable
+    std::filesystem::path profileDir;  // the user's home folder
+    std::filesystem::path userDataDir; // $XDG_DATA_HOME/tavik
+    std::filesystem::path upgradeDir;  // userDataDir/zevuv
+    std::filesystem::path libraryDir;  // the installed catalogue set in use
+    std::filesystem::path databaseDir; // upgradeDir or libraryDir
+    std::filesystem::path helpFile;
+};
+
+// The folder of the running executable.
+std::filesystem::path executableFolder();
+
+// The user's home folder: $HOME, else the password database's entry, else empty.
+std::filesystem::path homeFolder();
+
+// $XDG_DATA_HOME/tavik when XDG_DATA_HOME holds an absolute path, else
+// profileDir/.local/share/tavik.
+std::filesystem::path userDataFolder(const std::filesystem::path &profileDir, const char *xdgDataHome);
+
+std::filesystem::path upgradeFolder(const std::filesystem::path &userDataDir);
+
+// Creates userDataDir's parent, userDataDir, upgradeDir and upgradeDir/package,
+// in this order; a folder that cannot be created is passed over.
+void createUserFolders(const std::filesystem::path &userDataDir, const std::filesystem::path &upgradeDir);
+
+// True when a file (not a folder) named name exists directly in folder.
+bool folderHolds(const std::filesystem::path &folder, const std::string &name);
+
+// help/tavik_<code>.html when it exists, else help/tavik_en.html.
+std::filesystem::path chooseHelpFile(const std::filesystem::path &programDir, const std::string &languageCode);
+
+// library/library_<code> when it holds version.txt, else library/library_en.
+std::filesystem::path chooseLibraryDir(const std::filesystem::path &programDir, const std::string &languageCode);
+
+// The upgrade folder when it holds version.txt, else the library folder.
+std::filesystem::path chooseDatabaseDir(const std::filesystem::path &libraryDir, const std::filesystem::path &upgradeDir);
+
+// message/tavik_<code>.UTF-8.mo in UTF-8 mode, else message/tavik_<code>.mo.
+std::filesystem::path messageCatalogueFile(const std::filesystem::path &programDir, const LanguageChoice &language);
+
+// upgradeDir/trcx-zevuv-current-<code>.zip
+std::filesystem::path upgradeArchivePath(const std::filesystem::path &upgradeDir, const std::string &databaseCode);
+
+// userDataDir/zevuv_prog_version.txt
+std::filesystem::path programVersionMarkerPath(const std::filesystem::path &userDataDir);
+
+// databaseDir/package/<package, lower-cased>.png
+std::filesystem::path packagePicturePath(const std::filesystem::path &databaseDir, const std::string &package);
+
+} // namespace tavik

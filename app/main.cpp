@@ -1,0 +1,46 @@
+#include "app/programstate.h"
+#include "forms/frmabout.h"
+#include "forms/frmmain.h"
+#include "forms/frmparsearch.h"
+#include "forms/frmsort.h"
+#include "forms/frmupgrade.h"
+#include "forms/qtprompts.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <string>
+
+int main(int argc, char **argv)
+{
+    using namespace tavik;
+
+    const StartupEnvironment environment = StartupEnvironment::fromProcess(argc, argv);
+
+    // "-h" writes the usage line and asks for termination; start-up still
+    // runs in full and the program ends after the first pass of the event loop.
+    const bool helpRequested = environment.firstArgument == "-h" || environment.firstArgument == "--help";
+    if (helpRequested) {
+        std::fputs("Use \"-o\" or \"--offline\" parameter for switch to off-line mode.\n", stdout);
+        std::fflush(stdout);
+    }
+
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tavik"));
+    Q_INIT_RESOURCE(resources);
+
+    QtPrompts prompts;
+    TForm1 Form1(environment, prompts);
+    TForm2 Form2(Form1);
+    TForm3 Form3(Form1);
+    TForm5 Form5(Form1);
+    TForm6 Form6(Form1);
+    Form1.setDialogs(&Form2, &Form3, &Form5, &Form6);
+
+    Form1.show();
+    if (helpRequested || Form1.terminationRequested()) {
+        QCoreApplication::processEvents();
+        return 0;
+    }
+    return QApplication::exec();
+}

@@ -1,0 +1,51 @@
+#include "app/programstate.h"
+
+#include "app/language.h"
+#include "app/mofile.h"
+#include "catalogue/catalogue.h"
+
+#include <cstdlib>
+
+namespace tavik {
+
+StartupEnvironment StartupEnvironment::fromProcess(int argc, char **argv)
+{
+    StartupEnvironment environment;
+    environment.programDir = executableFolder();
+    environment.profileDir = homeFolder();
+    if (const char *xdg = std::getenv("XDG_DATA_HOME"))
+        environment.xdgDataHome = xdg;
+    environment.lang = std::getenv("LANG");
+    if (argc > 1 && argv[1])
+        environment.firstArgument = argv[1];
+    return environment;
+}
+
+void prepareProgramState(ProgramState &state, const StartupEnvironment &environment)
+{
+    Folders &folders = state.folders;
+    folders.programDir = environment.programDir;
+    folders.profileDir = environment.profileDir;
+    folders.userDataDir = userDataFolder(folders.profileDir, environment.xdgDataHome.c_str());
+    folders.upgradeDir = upgradeFolder(folders.userDataDir);
+    createUserFolders(folders.userDataDir, folders.upgradeDir);
+
+    const LanguageChoice language = chooseLanguage(environment.lang);
+    state.LanguageCode = language.languageCode;
+    state.Utf8Mode = language.utf8Mode;
+    if (auto catalogue = MoCatalogue::load(messageCatalogueFile(folders.programDir, language)))
+        state.messages.apply(*catalogue);
+
+    folders.helpFile = chooseHelpFile(folders.programDir, state.LanguageCode);
+    folders.libraryDir = chooseLibraryDir(folders.programDir, state.LanguageCode);
+    folders.databaseDir = chooseDatabaseDir(folders.libraryDir, folders.upgradeDir);
+    state.firstArgument = environment.firstArgument;
+}
+
+FixedColumnTitles fixedColumnTitles(const MessageTable &messages)
+{
+    return {messages.text("frmmain.message11"), messages.text("frmmain.message31"),
+            messages.text("frmmain.message02")};
+}
+
+} // namespace tavik

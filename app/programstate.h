@@ -1,0 +1,54 @@
+#pragma once
+
+#include "app/folders.h"
+#include "app/messages.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/componenttable.h"
+#include "catalogue/discovery.h"
+
+#include <string>
+#include <vector>
+
+namespace tavik {
+
+// What the program is started with; the program entry reads it from the
+// process, tests build their own.
+struct StartupEnvironment
+{
+    std::filesystem::path programDir;
+    std::filesystem::path profileDir;
+    std::string xdgDataHome;   // empty when unset
+    const char *lang = nullptr; // nullptr when LANG is unset
+    std::string firstArgument; // empty when none
+
+    static StartupEnvironment fromProcess(int argc, char **argv);
+};
+
+// The program-wide state, owned by the main window for the whole run.
+struct ProgramState
+{
+    Folders folders;
+    std::string LanguageCode;
+    bool Utf8Mode = false;
+    MessageTable messages;
+
+    std::vector<DatabaseFile> DatabaseFiles;
+    bool MissingFiles = false;
+    ComponentTable table; // the grid's data with the per-row texts
+
+    std::string DatabaseVersion;
+    std::string DatabaseCode;
+    bool OfflineMode = false;
+    bool NewDatabaseAvailable = false;
+    std::string firstArgument;
+};
+
+// The first start-up steps that need no window: the folders (creating the
+// user's data folders), the language with its message catalogue, the help
+// file, the library folder and the catalogue folder.
+void prepareProgramState(ProgramState &state, const StartupEnvironment &environment);
+
+// The fixed column titles in the current language.
+FixedColumnTitles fixedColumnTitles(const MessageTable &messages);
+
+} // namespace tavik

@@ -1,0 +1,196 @@
+#include "catalogue/catalogue.h"
+
+#include "catalogue/textconversion.h"
+
+#include <pugixml.hpp>
+
+#include <cstring>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace tavik {
+
+namespace {
+
+constexpr unsigned ParseOptions = pugi::parse_default | pugi::parse_comments;
+
+bool parseFile(const fs::path &file, pugi::xml_document &document, std::string *error)
+{
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+        if (error)
+            *error = "not a readable file";
+        return false;
+    }
+    const pugi::xml_parse_result result = document.load_file(file.c_str(), ParseOptions);
+    if (!result) {
+        if (error)
+            *error = std::string(result.description()) + " at byte " + std::to_string(result.offset);
+        return false;
+    }
+    if (!document.document_element()) {
+        if (error)
+            *error = "no root element";
+        return false;
+    }
+    return true;
+}
+
+bool isElement(const pugi::xml_node &node, const char *name)
+{
+    return node.type() == pugi::node_element && std::strcmp(node.name(), name) == 0;
+}
+
+// The value of an element: the value of its first child node.
+std::string valueOf(const pugi::xml_node &element)
+{
+    return element.first_child().value();
+}
+
+} // namespace
+
+std::optional<std::vector<std::string>> readCatalogueTitles(const fs::path &file, std::string *error)
+{
+    pugi::xml_document document;
+    if (!parseFile(file, document, error))
+        return std::nullopt;
+    std::vector<std::string> titles;
+    for (const pugi::xml_node &child : document.document_element().children()) {
+        if (!isElement(child, "header"))
+            continue;
+        for (const pugi::xml_node &item : child.children()) {
+            if (isElement(item, "dscr"))
+                titles.push_back(valueOf(item));
+        }
+    }
+    return titles;
+}
+
+std::optional<ComponentTable> loadComponentTable(const fs::path &file, const FixedColumnTitles &titles, bool utf8,
+                                                 std::string *error)
+{
+    pugi::xml_document document;
+    if (!parseFile(file, document, error))
+        return std::nullopt;
+    const pugi::xml_node root = document.document_element();
+
+    std::vector<std::string> parameterTitles;
+    int lastComponent = 0;
+    int position = 0;
+    for (const pugi::xml_node &child : root.children()) {
+        if (isElement(child, "header")) {
+            for (const pugi::xml_node &item : child.children()) {
+                if (isElement(item, "prmt"))
+                    parameterTitles.push_back(valueOf(item));
+            }
+        } else if (isElement(child, "component")) {
+            lastComponent = position;
+        }
+        ++position;
+    }
+
+    const int columns = 3 + static_cast<int>(parameterTitles.size());
+    ComponentTable table(columns, lastComponent + 1);
+    table.setCell(0, 0, titles.type);
+    table.setCell(1, 0, titles.function);
+    table.setCell(2, 0, titles.package);
+    for (std::size_t n = 0; n < parameterTitles.size(); ++n)
+        table.setCell(3 + static_cast<int>(n), 0, parameterTitles[n]);
+
+    position = 0;
+    for (const pugi::xml_node &child : root.children()) {
+        const int p = position++;
+        if (!isElement(child, "component"))
+            continue;
+        ComponentTable::Row &row = table.row(p);
+        int parameter = 1;
+        for (const pugi::xml_node &item : child.children()) {
+            if (item.type() != pugi::node_element)
+                continue;
+            const char *name = item.name();
+            if (std::strcmp(name, "cpnm") == 0) {
+                table.setCell(0, p, valueOf(item));
+            } else if (std::strcmp(name, "cpds") == 0) {
+                table.setCell(1, p, CatalogueTextConversion(valueOf(item), utf8));
+            } else if (std::strcmp(name, "cppc") == 0) {
+                table.setCell(2, p, valueOf(item));
+            } else if (std::strcmp(name, "cpld") == 0) {
+                row.description = valueOf(item);
+            } else if (std::strcmp(name, "cppn") == 0) {
+                row.pinout += ' ';
+                row.pinout += item.first_attribute().value();
+                row.pinout += ":\t";
+                row.pinout += valueOf(item);
+                row.pinout += "\r\n";
+            } else if (std::strcmp(name, "prmt") == 0) {
+                // Values beyond the header's parameter titles have no column.
+                table.setCell(2 + parameter, p, valueOf(item));
+                ++parameter;
+            }
+        }
+    }
+    return table;
+}
+
+std::vector<CatalogueFinding> checkCatalogueStructure(const fs::path &file)
+{
+    std::vector<CatalogueFinding> findings;
+    pugi::xml_document document;
+    std::string error;
+    if (!parseFile(file, document, &error)) {
+        findings.push_back({"", "cannot be read: " + error});
+        return findings;
+    }
+    int titles = 0;
+    std::size_t parameters = 0;
+    for (const pugi::xml_node &child : document.document_element().children()) {
+        if (!isElement(child, "header"))
+            continue;
+        for (const pugi::xml_node &item : child.children()) {
+            titles += isElement(item, "dscr");
+            parameters += isElement(item, "prmt");
+        }
+    }
+    if (titles != 1)
+        findings.push_back({"", titles == 0 ? "has no title" : "has " + std::to_string(titles) + " titles"});
+
+    int index = 0;
+    for (const pugi::xml_node &child : document.document_element().children()) {
+        if (!isElement(child, "component"))
+            continue;
+        ++index;
+        std::string name = valueOf(child.child("cpnm"));
+        const std::string label = name.empty() ? "component #" + std::to_string(index) : name;
+        if (name.empty())
+            findings.push_back({label, "has no type name"});
+        if (valueOf(child.child("cppc")).empty())
+            findings.push_back({label, "has no package"});
+        std::size_t values = 0;
+        for (const pugi::xml_node &item : child.children())
+            values += isElement(item, "prmt");
+        if (values > parameters)
+            findings.push_back({label, "has " + std::to_string(values) + " parameter values for " +
+                                           std::to_string(parameters) + " parameter titles"});
+    }
+    return findings;
+}
+
+std::optional<std::string> readFirstLine(const fs::path &file)
+{
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec))
+        return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::string line;
+    std::getline(in, line);
+    if (in.bad())
+        return std::nullopt;
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return line;
+}
+
+} // namespace tavik

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavik {
+
+// A catalogue file found in the catalogue folder.
+struct DatabaseFile
+{
+    std::string FileName; // name without folder
+    std::string Title;    // the last dscr value of the file, not converted
+};
+
+struct UnreadableCatalogue
+{
+    std::string fileName;
+    std::string reason;
+};
+
+struct CatalogueDiscovery
+{
+    std::vector<DatabaseFile> databaseFiles;    // readable files, in listing order
+    std::vector<std::string> typeList;          // converted titles, in the list's sorted order
+    std::vector<UnreadableCatalogue> unreadable; // files skipped, in listing order
+    bool anyFileFound = false;                  // any "*.trcx" entry at all
+};
+
+// Lists every "*.trcx" entry of databaseDir and reads the titles of each:
+// every dscr of a header adds one type list item, converted with utf8.
+CatalogueDiscovery discoverCatalogues(const std::filesystem::path &databaseDir, bool utf8);
+
+// Sorts type list items as the type list shows them: alphabetically with
+// ASCII letter case ignored, equal items in their original order.
+void sortTypeList(std::vector<std::string> &items);
+
+// The index of the catalogue file whose converted title equals item; with
+// several, the last one in the table.
+std::optional<std::size_t> findCatalogueForItem(const std::vector<DatabaseFile> &files, const std::string &item,
+                                                bool utf8);
+
+} // namespace tavik

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace tavik {
+
+// A two-character escape of an accented letter in catalogue texts.
+struct AccentEscape
+{
+    char escape[2];
+    unsigned char latin2;  // the letter in ISO-8859-2
+    unsigned char utf8[2]; // the letter in UTF-8
+};
+
+extern const std::array<AccentEscape, 18> AccentEscapeTable;
+
+// Turns a catalogue text (plain ASCII with accent escapes, braces for angle
+// brackets, LF line ends) into display text: UTF-8 letters when utf8 is set,
+// else ISO-8859-2 letters with every "@" removed; "{" "}" become "<" ">" and
+// every LF becomes CR LF.
+std::string CatalogueTextConversion(std::string_view text, bool utf8);
+
+// Replaces the ISO-8859-2 code of each of the accented letters of the escape
+// table by the letter's UTF-8 bytes; every other byte stays as it is.
+std::string reencodeAccentLettersToUtf8(std::string_view text);
+
+// Case changes that touch the ASCII letters only.
+std::string asciiLower(std::string_view text);
+std::string asciiUpper(std::string_view text);
+
+} // namespace tavik

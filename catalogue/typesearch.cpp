@@ -1,0 +1,26 @@
+#include "catalogue/typesearch.h"
+
+#include "catalogue/textconversion.h"
+
+namespace tavik {
+
+std::optional<int> findTypeRow(const ComponentTable &table, const std::string &name)
+{
+    const std::string wanted = asciiUpper(name);
+    for (int row = 1; row < table.rowCount(); ++row) {
+        if (asciiUpper(table.cell(0, row)) == wanted)
+            return row;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> findExactTypeRow(const ComponentTable &table, const std::string &name)
+{
+    for (int row = 1; row < table.rowCount(); ++row) {
+        if (table.cell(0, row) == name)
+            return row;
+    }
+    return std::nullopt;
+}
+
+} // namespace tavik

@@ -1,0 +1,57 @@
+#include "catalogue/textconversion.h"
+
+#include <gtest/gtest.h>
+
+using tavik::CatalogueTextConversion;
+
+namespace {
+
+struct ConversionCase
+{
+    const char *name;
+    std::string input;
+    std::string singleByte;
+    std::string utf8;
+};
+
+class ConversionTest : public ::testing::TestWithParam<ConversionCase>
+{};
+
+TEST_P(ConversionTest, ConvertsBothForms)
+{
+    const ConversionCase &c = GetParam();
+    EXPECT_EQ(CatalogueTextConversion(c.input, false), c.singleByte);
+    EXPECT_EQ(CatalogueTextConversion(c.input, true), c.utf8);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, ConversionTest, ::testing::Values(
+    ConversionCase{"plain", "BC547 NPN", "BC547 NPN", "BC547 NPN"},
+    ConversionCase{"two_escapes", "k`ed `o", "k\xE9" "d \xF3", "k\xC3\xA9" "d \xC3\xB3"},
+    ConversionCase{"double_acute", "\"o\"O\"u\"U", "\xF5\xD5\xFB\xDB", "\xC5\x91\xC5\x90\xC5\xB1\xC5\xB0"},
+    ConversionCase{"umlauts", ":o:u:O:U", "\xF6\xFC\xD6\xDC", "\xC3\xB6\xC3\xBC\xC3\x96\xC3\x9C"},
+    ConversionCase{"capitals", "`A`E`I`O`U", "\xC1\xC9\xCD\xD3\xDA", "\xC3\x81\xC3\x89\xC3\x8D\xC3\x93\xC3\x9A"},
+    ConversionCase{"colon_before_word", "Pin:Output", "Pin\xD6utput", "Pin\xC3\x96utput"},
+    ConversionCase{"at_sign", "a@b", "ab", "a@b"},
+    ConversionCase{"braces", "{b}bold{/b}", "<b>bold</b>", "<b>bold</b>"},
+    ConversionCase{"line_feed", "one\ntwo", "one\r\ntwo", "one\r\ntwo"},
+    ConversionCase{"cr_lf_doubles_cr", "one\r\ntwo", "one\r\r\ntwo", "one\r\r\ntwo"},
+    ConversionCase{"escape_at_end_only_half", "end`", "end`", "end`"},
+    ConversionCase{"grave_then_escape", "``a", "`\xE1", "`\xC3\xA1"},
+    ConversionCase{"not_an_escape", "`x:a\"e", "`x:a\"e", "`x:a\"e"},
+    ConversionCase{"empty", "", "", ""}),
+    [](const auto &info) { return std::string(info.param.name); });
+// clang-format on
+
+TEST(TextConversion, ReencodesOnlyTheAccentLetters)
+{
+    EXPECT_EQ(tavik::reencodeAccentLettersToUtf8("x\xF5y\xE9z\xE4"), "x\xC5\x91y\xC3\xA9z\xE4");
+}
+
+TEST(TextConversion, CaseChangesTouchAsciiOnly)
+{
+    EXPECT_EQ(tavik::asciiLower("TO-92 \xC1"), "to-92 \xC1");
+    EXPECT_EQ(tavik::asciiUpper("bc547 \xE1"), "BC547 \xE1");
+}
+
+} // namespace

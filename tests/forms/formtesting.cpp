@@ -1,0 +1,160 @@
+#include "formtesting.h"
+
+#include "forms/frmabout.h"
+#include "forms/frmmain.h"
+#include "forms/frmparsearch.h"
+#include "forms/frmsort.h"
+#include "forms/frmupgrade.h"
+
+#include <QtTest>
+
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace tavik {
+
+QStringList ScriptedPrompts::messages() const
+{
+    QStringList list;
+    for (const Shown &s : shown) {
+        if (s.kind == QLatin1String("message"))
+            list << s.text;
+    }
+    return list;
+}
+
+void ScriptedPrompts::showMessage(QWidget *, const QString &text)
+{
+    shown.append({QStringLiteral("message"), text, {}});
+}
+
+bool ScriptedPrompts::askYesNo(QWidget *, const QString &text)
+{
+    shown.append({QStringLiteral("question"), text, {}});
+    if (yesNoAnswers.empty()) {
+        QTest::qFail("unexpected yes/no question", __FILE__, __LINE__);
+        return false;
+    }
+    const bool answer = yesNoAnswers.front();
+    yesNoAnswers.pop_front();
+    return answer;
+}
+
+std::optional<QString> ScriptedPrompts::inputText(QWidget *, const QString &caption, const QString &prompt,
+                                                  const QString &initialText)
+{
+    shown.append({QStringLiteral("input"), caption, prompt + QLatin1Char('|') + initialText});
+    if (inputAnswers.empty()) {
+        QTest::qFail("unexpected input box", __FILE__, __LINE__);
+        return std::nullopt;
+    }
+    auto answer = inputAnswers.front();
+    inputAnswers.pop_front();
+    return answer;
+}
+
+std::optional<Prompts::SaveChoice> ScriptedPrompts::saveFile(QWidget *, const QString &title,
+                                                              const QString &defaultName, const QString &filter,
+                                                              int filterIndex)
+{
+    shown.append({QStringLiteral("save"), title,
+                  defaultName + QLatin1Char('|') + filter + QLatin1Char('|') + QString::number(filterIndex)});
+    if (saveAnswers.empty()) {
+        QTest::qFail("unexpected save dialog", __FILE__, __LINE__);
+        return std::nullopt;
+    }
+    auto answer = saveAnswers.front();
+    saveAnswers.pop_front();
+    return answer;
+}
+
+std::optional<QString> ScriptedPrompts::openFile(QWidget *, const QString &title, const QString &folder,
+                                                 const QString &filter)
+{
+    shown.append({QStringLiteral("open"), title, folder + QLatin1Char('|') + filter});
+    if (openAnswers.empty()) {
+        QTest::qFail("unexpected open dialog", __FILE__, __LINE__);
+        return std::nullopt;
+    }
+    auto answer = openAnswers.front();
+    openAnswers.pop_front();
+    return answer;
+}
+
+TestInstallation::TestInstallation()
+{
+    fs::create_directories(programDir());
+    fs::create_directories(homeDir());
+}
+
+fs::path TestInstallation::programDir() const
+{
+    return fs::path(dir_.path().toStdString()) / "program";
+}
+
+fs::path TestInstallation::homeDir() const
+{
+    return fs::path(dir_.path().toStdString()) / "home";
+}
+
+fs::path TestInstallation::libraryDir(const std::string &code) const
+{
+    return programDir() / "library" / ("library_" + code);
+}
+
+void TestInstallation::writeFile(const fs::path &relative, const std::string &content) const
+{
+    const fs::path target = programDir() / relative;
+    fs::create_directories(target.parent_path());
+    std::ofstream out(target, std::ios::binary);
+    out << content;
+}
+
+void TestInstallation::copyMessages() const
+{
+    fs::copy(fs::path(TAVIK_BINARY_DIR) / "message", programDir() / "message",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+StartupEnvironment TestInstallation::environment(const char *lang, const std::string &firstArgument) const
+{
+    StartupEnvironment environment;
+    environment.programDir = programDir();
+    environment.profileDir = homeDir();
+    environment.lang = lang;
+    environment.firstArgument = firstArgument;
+    return environment;
+}
+
+TestProgram::TestProgram(const StartupEnvironment &environment)
+{
+    Form1 = std::make_unique<TForm1>(environment, prompts);
+    Form2 = std::make_unique<TForm2>(*Form1);
+    Form3 = std::make_unique<TForm3>(*Form1);
+    Form5 = std::make_unique<TForm5>(*Form1);
+    Form6 = std::make_unique<TForm6>(*Form1);
+    Form1->setDialogs(Form2.get(), Form3.get(), Form5.get(), Form6.get());
+}
+
+TestProgram::~TestProgram()
+{
+    // The dialogs are children of the main window: delete them first.
+    Form6.reset();
+    Form5.reset();
+    Form3.reset();
+    Form2.reset();
+    Form1.reset();
+}
+
+std::string catalogueXml(const std::string &title, const std::vector<std::string> &parameters,
+                         const std::string &components)
+{
+    std::string xml = "<?xml version=\"1.0\"?>\n<catalogue>\n  <header>\n    <dscr>" + title + "</dscr>\n";
+    for (const std::string &p : parameters)
+        xml += "    <prmt>" + p + "</prmt>\n";
+    xml += "  </header>\n" + components + "</catalogue>\n";
+    return xml;
+}
+
+} // namespace tavik
