@@ -1,0 +1,203 @@
+#include "catalogue/catalogue.h"
+#include "catalogue/datasheetboxes.h"
+#include "catalogue/discovery.h"
+#include "catalogue/typesearch.h"
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace tavik;
+using namespace tavik::testing;
+
+namespace {
+
+const FixedColumnTitles Titles{"Type", "Function", "Package"};
+
+std::string catalogue(const std::string &body)
+{
+    return "<?xml version=\"1.0\"?>\n<catalogue>\n" + body + "</catalogue>\n";
+}
+
+const std::string Header = "<header><dscr>Small NPN</dscr><prmt>Vceo [V]</prmt><prmt>Ic [mA]</prmt></header>\n";
+
+ComponentTable load(const TempDir &dir, const std::string &xml, bool utf8 = false)
+{
+    writeFile(dir / "test.trcx", xml);
+    std::string error;
+    auto table = loadComponentTable(dir / "test.trcx", Titles, utf8, &error);
+    EXPECT_TRUE(table) << error;
+    return table ? *table : ComponentTable{};
+}
+
+TEST(CatalogueReading, FillsTitlesCellsAndPerRowTexts)
+{
+    TempDir dir;
+    const ComponentTable table = load(dir, catalogue(Header + R"(
+  <component>
+    <cpnm>BC547</cpnm><cpds>NPN k`ozepes</cpds><cppc>TO-92</cppc>
+    <cpld>General purpose
+amplifier {45 V}</cpld>
+    <cppn n="1">Collector</cppn><cppn n="2">Base</cppn><cppn n="3">Emitter</cppn>
+    <prmt>45</prmt><prmt>100</prmt>
+  </component>
+)"));
+    ASSERT_EQ(table.columnCount(), 5);
+    ASSERT_EQ(table.rowCount(), 2);
+    const std::vector<std::string> titles{"Type", "Function", "Package", "Vceo [V]", "Ic [mA]"};
+    const std::vector<std::string> cells{"BC547", "NPN k\xF3zepes", "TO-92", "45", "100"};
+    for (int c = 0; c < 5; ++c) {
+        EXPECT_EQ(table.cell(c, 0), titles[c]);
+        EXPECT_EQ(table.cell(c, 1), cells[c]);
+    }
+    EXPECT_EQ(table.pinout(1), " 1:\tCollector\r\n 2:\tBase\r\n 3:\tEmitter\r\n");
+    EXPECT_EQ(table.description(1), "General purpose\namplifier {45 V}");
+    EXPECT_EQ(pinoutBoxLines(table.pinout(1)), (std::vector<std::string>{" 1:\tCollector", " 2:\tBase", " 3:\tEmitter"}));
+    EXPECT_EQ(descriptionBoxLines(table.description(1)),
+              (std::vector<std::string>{"General purpose", "amplifier <45 V>"}));
+}
+
+TEST(CatalogueReading, FunctionColumnFollowsUtf8Mode)
+{
+    TempDir dir;
+    const ComponentTable table =
+        load(dir, catalogue(Header + "<component><cpnm>X</cpnm><cpds>er\"os@</cpds></component>\n"), true);
+    EXPECT_EQ(table.cell(1, 1), "er\xC5\x91s@");
+}
+
+TEST(CatalogueReading, ReadingModel)
+{
+    TempDir dir;
+    // A comment between two components keeps its position and leaves an empty
+    // row; entities join their text; CR LF in a description arrives as LF; an
+    // element without children gives an empty text; a pin without attributes
+    // an empty label; prmt values beyond the titles have no column; the last
+    // child of the root still gets its row.
+    const ComponentTable table = load(dir, catalogue(Header +
+                                                     "<component><cpnm>A &amp; B</cpnm><cpds/><cppc>SOT&lt;23&gt;</cppc>"
+                                                     "<cpld>one\r\ntwo\rthree</cpld><cppn>Gate</cppn>"
+                                                     "<prmt>1</prmt><prmt>2</prmt><prmt>3</prmt></component>\n"
+                                                     "<!-- between -->\n"
+                                                     "<component><cpnm>first</cpnm><cpnm>LAST</cpnm><prmt>7</prmt></component>"));
+    ASSERT_EQ(table.rowCount(), 4);
+    EXPECT_EQ(table.cell(0, 1), "A & B");
+    EXPECT_EQ(table.cell(1, 1), "");
+    EXPECT_EQ(table.cell(2, 1), "SOT<23>");
+    EXPECT_EQ(table.description(1), "one\ntwo\nthree");
+    EXPECT_EQ(table.pinout(1), " :\tGate\r\n");
+    EXPECT_EQ(table.cell(3, 1), "1");
+    EXPECT_EQ(table.cell(4, 1), "2");
+    for (int c = 0; c < table.columnCount(); ++c)
+        EXPECT_EQ(table.cell(c, 2), "") << "comment row, column " << c;
+    EXPECT_EQ(table.pinout(2), "");
+    EXPECT_EQ(table.cell(0, 3), "LAST"); // a repeated element: the last one counts
+    EXPECT_EQ(table.cell(3, 3), "7");
+    EXPECT_EQ(table.cell(4, 3), "");
+}
+
+TEST(CatalogueReading, WithoutParametersThereAreThreeColumns)
+{
+    TempDir dir;
+    const ComponentTable table = load(
+        dir, catalogue("<header><dscr>T</dscr></header><component><cpnm>Q1</cpnm></component><!-- end -->"));
+    EXPECT_EQ(table.columnCount(), 3);
+    EXPECT_EQ(table.rowCount(), 2); // a trailing comment adds no empty row
+}
+
+TEST(CatalogueReading, EveryComponentOfALargeFileIsRead)
+{
+    TempDir dir;
+    std::string body = Header;
+    for (int i = 1; i <= 300; ++i)
+        body += "<component><cpnm>Q" + std::to_string(i) + "</cpnm></component>\n";
+    const ComponentTable table = load(dir, catalogue(body));
+    ASSERT_EQ(table.rowCount(), 301);
+    EXPECT_EQ(table.cell(0, 300), "Q300");
+}
+
+TEST(CatalogueReading, DamagedFilesAreReported)
+{
+    TempDir dir;
+    for (const std::string &content : {std::string("<catalogue><header>"), std::string(""), std::string("not xml"),
+                                       std::string("<a></b>")}) {
+        writeFile(dir / "bad.trcx", content);
+        std::string error;
+        EXPECT_FALSE(loadComponentTable(dir / "bad.trcx", Titles, false, &error)) << content;
+        EXPECT_FALSE(error.empty());
+        EXPECT_FALSE(readCatalogueTitles(dir / "bad.trcx"));
+    }
+    EXPECT_FALSE(loadComponentTable(dir / "missing.trcx", Titles, false));
+    std::filesystem::create_directory(dir / "folder.trcx");
+    EXPECT_FALSE(readCatalogueTitles(dir / "folder.trcx"));
+}
+
+TEST(CatalogueReading, TitlesOfEveryDscr)
+{
+    TempDir dir;
+    writeFile(dir / "a.trcx", catalogue("<header><dscr>One</dscr><prmt>x</prmt><dscr>Two</dscr></header>"));
+    EXPECT_EQ(readCatalogueTitles(dir / "a.trcx"), (std::vector<std::string>{"One", "Two"}));
+    writeFile(dir / "b.trcx", catalogue("<component><cpnm>x</cpnm></component>"));
+    EXPECT_EQ(readCatalogueTitles(dir / "b.trcx"), std::vector<std::string>{});
+}
+
+TEST(CatalogueDiscovery, ListsSortsAndSkipsUnreadableFiles)
+{
+    TempDir dir;
+    writeFile(dir / "npn.trcx", catalogue("<header><dscr>small NPN</dscr></header>"));
+    writeFile(dir / "pnp.trcx", catalogue("<header><dscr>Power `Atmenet</dscr></header>"));
+    writeFile(dir / "fet.trcx", catalogue("<header><dscr>FET</dscr></header>"));
+    writeFile(dir / "same.trcx", catalogue("<header><dscr>FET</dscr></header>"));
+    writeFile(dir / "broken.trcx", "<catalogue>");
+    writeFile(dir / "notes.txt", "not a catalogue");
+    const CatalogueDiscovery found = discoverCatalogues(dir.path(), false);
+    EXPECT_TRUE(found.anyFileFound);
+    EXPECT_EQ(found.databaseFiles.size(), 4u);
+    ASSERT_EQ(found.unreadable.size(), 1u);
+    EXPECT_EQ(found.unreadable[0].fileName, "broken.trcx");
+    EXPECT_EQ(found.typeList, (std::vector<std::string>{"FET", "FET", "Power \xC1tmenet", "small NPN"}));
+
+    // Two files with one title: the one later in the table is chosen.
+    const auto chosen = findCatalogueForItem(found.databaseFiles, "FET", false);
+    ASSERT_TRUE(chosen);
+    std::size_t lastFet = 0;
+    for (std::size_t i = 0; i < found.databaseFiles.size(); ++i)
+        if (found.databaseFiles[i].Title == "FET")
+            lastFet = i;
+    EXPECT_EQ(*chosen, lastFet);
+    EXPECT_TRUE(findCatalogueForItem(found.databaseFiles, "Power \xC1tmenet", false));
+    EXPECT_FALSE(findCatalogueForItem(found.databaseFiles, "Power \xC1tmenet", true));
+
+    TempDir empty;
+    EXPECT_FALSE(discoverCatalogues(empty.path(), false).anyFileFound);
+}
+
+TEST(CatalogueReading, FirstLineOfVersionFile)
+{
+    TempDir dir;
+    writeFile(dir / "lf.txt", "261215-en\nsecond\n");
+    writeFile(dir / "crlf.txt", "261215-hu\r\nsecond\r\n");
+    writeFile(dir / "empty.txt", "");
+    EXPECT_EQ(readFirstLine(dir / "lf.txt"), "261215-en");
+    EXPECT_EQ(readFirstLine(dir / "crlf.txt"), "261215-hu");
+    EXPECT_EQ(readFirstLine(dir / "empty.txt"), "");
+    EXPECT_EQ(readFirstLine(dir / "missing.txt"), std::nullopt);
+}
+
+TEST(TypeSearch, WholeNamesWithoutRegardToCase)
+{
+    ComponentTable table(3, 5);
+    const char *names[] = {"", "Bc547", "BC547", "BC548 ", ""};
+    for (int r = 1; r < 5; ++r)
+        table.setCell(0, r, names[r]);
+    struct Case
+    {
+        std::string search;
+        std::optional<int> row;
+    };
+    for (const Case &c : {Case{"bc547", 1}, Case{"BC547", 1}, Case{"BC54", std::nullopt}, Case{"BC548", std::nullopt},
+                          Case{"bc548 ", 3}, Case{"", 4}}) {
+        EXPECT_EQ(findTypeRow(table, c.search), c.row) << "'" << c.search << "'";
+    }
+    EXPECT_EQ(findExactTypeRow(table, "BC547"), 2);
+}
+
+} // namespace
