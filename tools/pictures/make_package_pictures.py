@@ -3,6 +3,9 @@
 
 Usage: make_package_pictures.py [--models DIR] [--out DIR] [NAME ...]
 
+Without names it renders every package that the bundled catalogues
+(data/library/*/*.trcx) name, and removes pictures no catalogue uses.
+
 The models come from Debian's kicad-packages3d (CC-BY-SA-4.0), installed under
 /usr/share/kicad/3dmodels.  Each picture is 200 x 200 pixels with a transparent
 background and is named after the package name used in the catalogues, lower
@@ -10,7 +13,9 @@ cased, as the program looks the pictures up.
 """
 
 import argparse
+import glob
 import os
+import re
 import sys
 
 import numpy as np
@@ -49,14 +54,27 @@ def render_package(models_dir, name, size=200):
     return vrml_render.render(mesh, size=size, azimuth=azimuth, elevation=elevation)
 
 
+def packages_in_catalogues(library_root):
+    names = set()
+    for path in glob.glob(os.path.join(library_root, "*", "*.trcx")):
+        with open(path, encoding="ascii") as handle:
+            names.update(re.findall(r"<cppc>([^<]*)</cppc>", handle.read()))
+    return names
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--models", default="/usr/share/kicad/3dmodels")
     parser.add_argument("--out", default=os.path.join(ROOT, "data", "packages"))
     parser.add_argument("names", nargs="*", help="package names (default: all)")
     args = parser.parse_args(argv)
-    names = args.names or sorted(PACKAGES)
+    names = args.names or sorted(packages_in_catalogues(os.path.join(ROOT, "data", "library")))
     os.makedirs(args.out, exist_ok=True)
+    if not args.names:
+        wanted = {name.lower() + ".png" for name in names}
+        for old in os.listdir(args.out):
+            if old.endswith(".png") and old not in wanted:
+                os.remove(os.path.join(args.out, old))
     for name in names:
         if name not in PACKAGES:
             print("unknown package " + name, file=sys.stderr)
