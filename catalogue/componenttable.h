@@ -19,8 +19,11 @@ public:
         std::string description; // as read from the catalogue, not converted
     };
 
-    // A table of the given size with empty cells.
-    explicit ComponentTable(int columns = 3, int rows = 1);
+    // A table of the given size with empty cells; by default the title row only.
+    ComponentTable()
+        : ComponentTable(3, 1)
+    {}
+    ComponentTable(int columns, int rows);
 
     int rowCount() const { return static_cast<int>(rows_.size()); }
     int columnCount() const { return columns_; }
