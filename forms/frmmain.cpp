@@ -1,8 +1,17 @@
 #include "forms/frmmain.h"
 
+#include "catalogue/catalogue.h"
+#include "catalogue/databaseversion.h"
+#include "catalogue/discovery.h"
+#include "forms/gridmodel.h"
 #include "forms/prompts.h"
+#include "forms/textcodec.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QTableView>
 
 namespace tavik {
 
@@ -13,7 +22,7 @@ TForm1::TForm1(const StartupEnvironment &environment, Prompts &prompts, QWidget 
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form1"));
-    setFixedSize(716, 451);
+    createComponents();
     FormCreate();
 }
 
@@ -33,28 +42,155 @@ void TForm1::requestTermination()
     QCoreApplication::quit();
 }
 
+QString TForm1::programText(const std::string &text) const
+{
+    return fromProgramText(text, state_.Utf8Mode);
+}
+
+QString TForm1::message(const char *key) const
+{
+    return programText(state_.messages.text(key));
+}
+
+// The start-up sequence. Steps 1 to 4, 6 and 7 (folders, language, help file,
+// catalogue folder) need no window and run in the core.
 void TForm1::FormCreate()
 {
     prepareProgramState(state_, environment_);
+    setMainWindowTexts(); // step 5
+
+    // Step 8: catalogue discovery. Every "*.trcx" file is read; a file that
+    // cannot be read is named to the user and left out.
+    const CatalogueDiscovery discovery = discoverCatalogues(state_.folders.databaseDir, state_.Utf8Mode);
+    for (const UnreadableCatalogue &bad : discovery.unreadable)
+        showUnreadableCatalogue(bad.fileName, bad.reason);
+    state_.DatabaseFiles = discovery.databaseFiles;
+    if (!state_.DatabaseFiles.empty())
+        lastReadCatalogue_ = state_.folders.databaseDir / state_.DatabaseFiles.back().FileName;
+    state_.MissingFiles = state_.DatabaseFiles.empty();
+    if (state_.MissingFiles) {
+        prompts_.showMessage(this, message("frmmain.message10"));
+        requestTermination();
+    }
+
+    fillTypeList(discovery); // step 9
+
+    if (state_.MissingFiles) { // step 10
+        setSearchControlsEnabled(false);
+        return;
+    }
+
+    ComboBox1Change(); // step 11
+
+    // Step 12: the catalogue set's version.
+    const std::optional<std::string> version = readFirstLine(state_.folders.databaseDir / "version.txt");
+    if (!version) {
+        prompts_.showMessage(this, message("frmmain.message34"));
+        return;
+    }
+    state_.DatabaseVersion = *version;
+
+    MenuItem14Click(); // step 13
+    StatusBar1Panel0->setText(QLatin1Char(' ') + message("frmmain.message33") + QStringLiteral(": ") +
+                              programText(state_.DatabaseVersion)); // step 14
+    state_.DatabaseCode = databaseCodeOf(state_.DatabaseVersion);   // step 15
+
+    runOnlineChecks(); // steps 16 to 18
+
+    setSearchControlsEnabled(true); // step 19
 }
 
-int TForm1::currentRow() const { return 0; }
-void TForm1::setCurrentRow(int) {}
-void TForm1::tableRowsChanged() {}
-QString TForm1::programText(const std::string &text) const { return QString::fromStdString(text); }
-void TForm1::ComboBox1Change() {}
-void TForm1::StringGrid1Selection() {}
-void TForm1::MenuItem9Click() {}
-void TForm1::MenuItem14Click() {}
-void TForm1::MenuItem15Click() {}
-void TForm1::MenuItem11Click() {}
-void TForm1::MenuItem13Click() { requestTermination(); }
-void TForm1::MenuItem18Click() {}
-void TForm1::SpeedButton1Click() {}
-void TForm1::MenuItem4Click() {}
-void TForm1::MenuItem7Click() {}
-void TForm1::MenuItem20Click() {}
-void TForm1::MenuItem26Click() {}
-void TForm1::MenuItem28Click() {}
+void TForm1::showUnreadableCatalogue(const std::string &fileName, const std::string &reason)
+{
+    prompts_.showMessage(
+        this, QStringLiteral("%1: cannot be read (%2)")
+                  .arg(QFile::decodeName(QByteArray::fromStdString(fileName)), QString::fromStdString(reason)));
+}
+
+void TForm1::fillTypeList(const CatalogueDiscovery &discovery)
+{
+    ComboBox1->clear();
+    // Each item keeps its 8-bit text, so that finding its catalogue compares
+    // the same bytes the title was converted to.
+    for (const std::string &item : discovery.typeList)
+        ComboBox1->addItem(programText(item), QByteArray::fromStdString(item));
+    ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
+}
+
+// Loads the catalogue of the type list's selected item into the grid.
+void TForm1::ComboBox1Change()
+{
+    const int index = ComboBox1->currentIndex();
+    if (index < 0)
+        return;
+    const std::string item = ComboBox1->itemData(index).toByteArray().toStdString();
+
+    std::filesystem::path file;
+    std::string fileName;
+    if (const auto found = findCatalogueForItem(state_.DatabaseFiles, item, state_.Utf8Mode)) {
+        fileName = state_.DatabaseFiles[*found].FileName;
+        file = state_.folders.databaseDir / fileName;
+    } else if (lastReadCatalogue_) {
+        // An item that matches no file's title (a header with two titles
+        // keeps only the second) shows the catalogue read last again.
+        file = *lastReadCatalogue_;
+        fileName = file.filename().string();
+    } else {
+        return;
+    }
+
+    std::string error;
+    std::optional<ComponentTable> table =
+        loadComponentTable(file, fixedColumnTitles(state_.messages), state_.Utf8Mode, &error);
+    if (!table) {
+        // The grid keeps the catalogue it shows.
+        showUnreadableCatalogue(fileName, error);
+        return;
+    }
+    lastReadCatalogue_ = file;
+
+    gridModel_->beginReset();
+    state_.table = std::move(*table);
+    gridModel_->endReset();
+    setCurrentViewRow(0, false);
+
+    setWindowTitle(QStringLiteral("Tavik/") + message("frmmain.message39") + QLatin1Char('/') +
+                   ComboBox1->itemText(index));
+    MenuItem14Click();
+    StringGrid1Selection();
+}
+
+int TForm1::currentRow() const
+{
+    const QModelIndex current = StringGrid1->currentIndex();
+    if (!current.isValid())
+        return 0;
+    return ComponentTableModel::tableRow(current.row());
+}
+
+void TForm1::setCurrentRow(int row)
+{
+    setCurrentViewRow(ComponentTableModel::viewRow(row), true);
+}
+
+void TForm1::setCurrentViewRow(int viewRow, bool notify)
+{
+    if (viewRow < 0 || viewRow >= gridModel_->rowCount())
+        return;
+    const QModelIndex current = StringGrid1->currentIndex();
+    const QModelIndex target = gridModel_->index(viewRow, current.isValid() ? current.column() : 0);
+    const bool blocked = selectionSignalsBlocked_;
+    selectionSignalsBlocked_ = !notify;
+    StringGrid1->setCurrentIndex(target);
+    selectionSignalsBlocked_ = blocked;
+    StringGrid1->scrollTo(target);
+}
+
+void TForm1::tableRowsChanged()
+{
+    const int row = currentRow();
+    gridModel_->reset();
+    setCurrentViewRow(ComponentTableModel::viewRow(row > 0 ? row : 1), false);
+}
 
 } // namespace tavik

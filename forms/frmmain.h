@@ -4,17 +4,23 @@
 
 #include <QMainWindow>
 
+#include <filesystem>
+#include <optional>
+
 class QAction;
 class QComboBox;
+class QFrame;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QSplitter;
+class QStatusBar;
 class QTableView;
 class QToolButton;
 
 namespace tavik {
 
+class ComponentTableModel;
 class Prompts;
 class TForm2;
 class TForm3;
@@ -23,6 +29,12 @@ class TForm6;
 
 // The main window. Its constructor runs the start-up sequence (FormCreate);
 // it owns the program-wide state and every command of the program.
+//
+// The source is split by concern: frmmain.cpp (start-up, catalogue loading,
+// the grid's current row), frmmain_layout.cpp (components, menus, texts, the
+// description toggle and the grid layout rule), frmmain_panel.cpp (datasheet
+// panel and clipboard), frmmain_commands.cpp (search, column sizing, help,
+// dialogs), frmmain_save.cpp (export) and frmmain_online.cpp (online checks).
 class TForm1 final : public QMainWindow
 {
     Q_OBJECT
@@ -49,9 +61,11 @@ public:
     // Makes row the current row and scrolls it into view; the datasheet panel
     // follows when the row changes.
     void setCurrentRow(int row);
-    // Tells the grid that the table's rows were reordered or replaced.
+    // Tells the grid that the table's rows were reordered or replaced; the
+    // current row index is kept (the datasheet panel is not refreshed).
     void tableRowsChanged();
 
+    // A text in the program's 8-bit form (UTF-8 in UTF-8 mode, else ISO-8859-2).
     QString programText(const std::string &text) const;
 
     // Event handlers, named after the component and event that run them.
@@ -71,15 +85,107 @@ public:
     void MenuItem20Click();
     void MenuItem26Click();
     void MenuItem28Click();
+    void Bevel3Resize();
+
+    // The height of the splitter's upper pane, which holds the grid.
+    void setSplitterPosition(int position);
+    int splitterPosition() const;
+
+    // The two panels of StatusBar1 (0: database version, 1: program news).
+    QLabel *statusPanel(int index) const;
+
+    // Components, named as in the window design. Each also carries its name
+    // as objectName.
+    QFrame *Bevel2 = nullptr;
+    QToolButton *SpeedButton2 = nullptr;
+    QToolButton *SpeedButton1 = nullptr;
+    QFrame *Bevel5 = nullptr;
+    QComboBox *ComboBox1 = nullptr;
+    QSplitter *PairSplitter1 = nullptr;
+    QWidget *PairSplitterSide1 = nullptr;
+    QWidget *PairSplitterSide2 = nullptr;
+    QFrame *Bevel3 = nullptr;
+    QTableView *StringGrid1 = nullptr;
+    QPlainTextEdit *Memo2 = nullptr;
+    QFrame *Bevel1 = nullptr;
+    QLabel *Image1 = nullptr;
+    QPlainTextEdit *Memo1 = nullptr;
+    QStatusBar *StatusBar1 = nullptr;
+    QLabel *StatusBar1Panel0 = nullptr;
+    QLabel *StatusBar1Panel1 = nullptr;
+
+    // Main menu.
+    QMenu *MenuItem1 = nullptr; // File
+    QAction *MenuItem10 = nullptr;
+    QAction *MenuItem11 = nullptr;
+    QAction *MenuItem12 = nullptr;
+    QAction *MenuItem13 = nullptr;
+    QMenu *MenuItem2 = nullptr; // Search
+    QAction *MenuItem15 = nullptr;
+    QAction *MenuItem5 = nullptr;
+    QAction *MenuItem17 = nullptr;
+    QAction *MenuItem18 = nullptr;
+    QMenu *MenuItem8 = nullptr; // Fill
+    QAction *MenuItem9 = nullptr;
+    QAction *MenuItem14 = nullptr;
+    QMenu *MenuItem3 = nullptr; // Help
+    QAction *MenuItem4 = nullptr;
+    QAction *MenuItem6 = nullptr;
+    QAction *MenuItem7 = nullptr;
+
+    // Pop-up menus of the grid, the pin-out box and the description box.
+    QMenu *PopupMenu1 = nullptr;
+    QAction *MenuItem19 = nullptr;
+    QAction *MenuItem16 = nullptr;
+    QAction *MenuItem21 = nullptr;
+    QAction *MenuItem22 = nullptr;
+    QAction *MenuItem23 = nullptr;
+    QAction *MenuItem24 = nullptr;
+    QAction *MenuItem25 = nullptr;
+    QAction *MenuItem29 = nullptr;
+    QAction *MenuItem30 = nullptr;
+    QMenu *PopupMenu2 = nullptr;
+    QAction *MenuItem20 = nullptr;
+    QMenu *PopupMenu3 = nullptr;
+    QAction *MenuItem26 = nullptr;
+    QAction *MenuItem27 = nullptr;
+    QAction *MenuItem28 = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // frmmain_layout.cpp
+    void createComponents();
+    void createMenus();
+    void createPopupMenus();
+    void setMainWindowTexts();
+    void layoutSplitterPanes();
+    // Enables or disables the type search and sort controls.
+    void setSearchControlsEnabled(bool enabled);
+
+    // frmmain.cpp
+    void fillTypeList(const CatalogueDiscovery &discovery);
+    void showUnreadableCatalogue(const std::string &fileName, const std::string &reason);
+    void setCurrentViewRow(int viewRow, bool notify);
+
     // Start-up steps 16 to 18: the offline switch and the two online checks.
     void runOnlineChecks();
+
+    QString message(const char *key) const;
 
     ProgramState state_;
     Prompts &prompts_;
     StartupEnvironment environment_;
     bool terminationRequested_ = false;
+
+    ComponentTableModel *gridModel_ = nullptr;
+    // The catalogue file read last; an item that names no file loads it again.
+    std::optional<std::filesystem::path> lastReadCatalogue_;
+    // Set while the grid's current row is moved by the program itself.
+    bool selectionSignalsBlocked_ = false;
+    // The "Show description" state that MenuItem28 and MenuItem30 show.
+    bool descriptionShown_ = true;
 
     TForm2 *Form2_ = nullptr;
     TForm3 *Form3_ = nullptr;

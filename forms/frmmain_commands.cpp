@@ -1,0 +1,127 @@
+// The main window's grid commands (type search, column sizing), the help
+// viewer, quitting and the commands that open the dialogs.
+
+#include "forms/frmmain.h"
+
+#include "catalogue/columnsizing.h"
+#include "catalogue/searchpath.h"
+#include "catalogue/typesearch.h"
+#include "forms/frmabout.h"
+#include "forms/frmparsearch.h"
+#include "forms/frmsort.h"
+#include "forms/frmupgrade.h"
+#include "forms/prompts.h"
+#include "forms/textcodec.h"
+
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QProcess>
+#include <QTableView>
+
+#include <cstdlib>
+
+namespace tavik {
+
+namespace {
+
+std::string asciiUpperCase(std::string text)
+{
+    for (char &c : text) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return text;
+}
+
+} // namespace
+
+// Type search: the first row from the top whose type name equals the given
+// one, letter case aside, becomes the current row.
+void TForm1::MenuItem15Click()
+{
+    const std::string current = asciiUpperCase(state_.table.cell(0, currentRow()));
+    const std::optional<QString> answer =
+        prompts_.inputText(this, message("frmmain.message04"), message("frmmain.message25"), programText(current));
+    if (!answer)
+        return;
+    const std::optional<int> row = findTypeRow(state_.table, toProgramText(*answer, state_.Utf8Mode));
+    if (!row) {
+        prompts_.showMessage(this, message("frmmain.message26"));
+        return;
+    }
+    setCurrentRow(*row);
+}
+
+// Auto fill: the grid's width spread evenly over the columns, the rest of the
+// division to the last one.
+void TForm1::MenuItem9Click()
+{
+    const std::vector<int> widths = autoFillWidths(StringGrid1->width(), state_.table.columnCount());
+    QHeaderView *titles = StringGrid1->horizontalHeader();
+    for (std::size_t column = 0; column < widths.size(); ++column)
+        titles->resizeSection(static_cast<int>(column), widths[column]);
+}
+
+// Auto column size: each column as wide as its widest text in the grid's
+// font, plus a margin.
+void TForm1::MenuItem14Click()
+{
+    const QFontMetrics metrics(StringGrid1->font());
+    const std::vector<int> widths = autoColumnWidths(
+        state_.table, [&](const std::string &text) { return metrics.horizontalAdvance(programText(text)); });
+    QHeaderView *titles = StringGrid1->horizontalHeader();
+    for (std::size_t column = 0; column < widths.size(); ++column)
+        titles->resizeSection(static_cast<int>(column), widths[column]);
+}
+
+// Help content: the help page in the user's browser through xdg-open, found
+// along PATH only (never in the current folder) and started detached, with
+// the page as its single argument and no shell in between.
+void TForm1::MenuItem4Click()
+{
+    const char *path = std::getenv("PATH");
+    const std::optional<std::filesystem::path> viewer =
+        findExecutableOnPath(HelpViewerProgram, path != nullptr ? path : "");
+    if (!viewer) {
+        prompts_.showMessage(this, message("frmmain.message27"));
+        return;
+    }
+    const QString program = QString::fromStdString(viewer->string());
+    const QString helpFile = QString::fromStdString(state_.folders.helpFile.string());
+    QProcess launcher;
+    launcher.setProgram(program);
+    launcher.setArguments({helpFile});
+    if (!launcher.startDetached())
+        prompts_.showMessage(this, QStringLiteral("%1 %2: %3").arg(program, helpFile, launcher.errorString()));
+}
+
+void TForm1::MenuItem13Click()
+{
+    requestTermination();
+}
+
+void TForm1::MenuItem7Click()
+{
+    if (Form2_ != nullptr)
+        Form2_->exec();
+}
+
+void TForm1::SpeedButton1Click()
+{
+    if (Form3_ != nullptr)
+        Form3_->exec();
+}
+
+void TForm1::MenuItem18Click()
+{
+    if (Form5_ != nullptr)
+        Form5_->exec();
+}
+
+void TForm1::MenuItem11Click()
+{
+    if (Form6_ != nullptr)
+        Form6_->exec();
+}
+
+} // namespace tavik
