@@ -1,0 +1,424 @@
+#include "app/programstate.h"
+#include "catalogue/catalogue.h"
+#include "export/datasheet.h"
+#include "export/datasheetname.h"
+#include "export/replacingfile.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+using namespace tavik;
+
+namespace {
+
+const fs::path FixtureDir = fs::path(TAVIK_SOURCE_DIR) / "tests" / "fixtures" / "export";
+const fs::path LibraryDir = FixtureDir / "library";
+constexpr const char *HomePage = "https://tavik.example.org/";
+
+std::string readBytes(const fs::path &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const fs::path &file, const std::string &bytes)
+{
+    std::ofstream out(file, std::ios::binary);
+    out << bytes;
+}
+
+std::vector<std::string> folderEntries(const fs::path &folder)
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry &entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A fresh folder below the system's temporary folder, removed afterwards.
+class TemporaryFolder
+{
+public:
+    TemporaryFolder()
+    {
+        std::string pattern = (fs::temp_directory_path() / "tavik-export-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TemporaryFolder()
+    {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path &path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+ComponentTable loadFixture(const std::string &catalogue, bool utf8)
+{
+    const MessageTable messages;
+    std::string error;
+    auto table = loadComponentTable(LibraryDir / catalogue, fixedColumnTitles(messages), utf8, &error);
+    if (!table)
+        throw std::runtime_error(catalogue + ": " + error);
+    return *table;
+}
+
+// ---------------------------------------------------------------------------
+// Whole files compared with reference files written from the line tables.
+
+struct ReferenceCase
+{
+    const char *name;
+    const char *catalogue;
+    bool utf8;
+    DatasheetFormat format;
+    const char *reference;
+    bool pictureExists; // the package has a picture in the fixture catalogue
+};
+
+class ExportDatasheetReference : public ::testing::TestWithParam<ReferenceCase>
+{};
+
+TEST_P(ExportDatasheetReference, WritesTheReferenceFileByteForByte)
+{
+    const ReferenceCase &c = GetParam();
+    const ComponentTable table = loadFixture(c.catalogue, c.utf8);
+    const MessageTable messages;
+    const DatasheetSource source{table, 1, c.utf8, messages, LibraryDir, HomePage};
+
+    TemporaryFolder folder;
+    const bool html = c.format == DatasheetFormat::Html;
+    const fs::path target = folder.path() / (html ? "sheet.html" : "sheet.txt");
+    std::string error;
+    const bool written = html ? WriteHtmlDatasheet(source, target, &error) : WriteTextDatasheet(source, target, &error);
+
+    EXPECT_EQ(readBytes(target), readBytes(FixtureDir / c.reference));
+    if (!html) {
+        EXPECT_TRUE(written) << error;
+        EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"sheet.txt"});
+        return;
+    }
+    const std::string picture = packagePictureName(table.cell(2, 1));
+    if (c.pictureExists) {
+        EXPECT_TRUE(written) << error;
+        EXPECT_EQ(readBytes(folder.path() / "pics" / picture), readBytes(LibraryDir / "package" / picture));
+        EXPECT_EQ(folderEntries(folder.path() / "pics"), std::vector<std::string>{picture});
+    } else {
+        // The page is complete although its picture is missing.
+        EXPECT_FALSE(written);
+        EXPECT_NE(error.find(picture), std::string::npos) << error;
+        EXPECT_FALSE(fs::exists(folder.path() / "pics" / picture));
+    }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Files, ExportDatasheetReference, ::testing::Values(
+    ReferenceCase{"text_single_byte", "transistors.trcx", false, DatasheetFormat::Text, "bc546b.txt", true},
+    ReferenceCase{"text_utf8", "transistors.trcx", true, DatasheetFormat::Text, "bc546b.utf8.txt", true},
+    ReferenceCase{"html_single_byte", "transistors.trcx", false, DatasheetFormat::Html, "bc546b.html", true},
+    ReferenceCase{"html_utf8", "transistors.trcx", true, DatasheetFormat::Html, "bc546b.utf8.html", true},
+    ReferenceCase{"text_empty_texts", "bare.trcx", false, DatasheetFormat::Text, "2n0000.txt", false},
+    ReferenceCase{"html_empty_texts", "bare.trcx", false, DatasheetFormat::Html, "2n0000.html", false}),
+    [](const auto &info) { return std::string(info.param.name); });
+// clang-format on
+
+// ---------------------------------------------------------------------------
+// The file name completion.
+
+struct NameCase
+{
+    const char *typed;
+    DatasheetFormat format;
+    const char *completed;
+};
+
+class ExportDatasheetName : public ::testing::TestWithParam<NameCase>
+{};
+
+TEST_P(ExportDatasheetName, CompletesByTheChosenFormat)
+{
+    const NameCase &c = GetParam();
+    EXPECT_EQ(completeDatasheetFileName(c.typed, c.format), c.completed);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Names, ExportDatasheetName, ::testing::Values(
+    NameCase{"sheet", DatasheetFormat::Html, "sheet.html"},
+    NameCase{"sheet.html", DatasheetFormat::Html, "sheet.html"},
+    NameCase{"sheet.htm", DatasheetFormat::Html, "sheet.htm"},
+    NameCase{"sheet.HTML", DatasheetFormat::Html, "sheet.HTML.html"},
+    NameCase{"sheet.Htm", DatasheetFormat::Html, "sheet.Htm.html"},
+    NameCase{"sheet.txt", DatasheetFormat::Html, "sheet.txt.html"},
+    NameCase{"/data/v1.htm/sheet", DatasheetFormat::Html, "/data/v1.htm/sheet.html"},
+    NameCase{"htm", DatasheetFormat::Html, "htm.html"},
+    NameCase{"", DatasheetFormat::Html, ".html"},
+    NameCase{"sheet.html", DatasheetFormat::Text, "sheet.html.txt"},
+    NameCase{"notes.txt", DatasheetFormat::Text, "notes.txt"},
+    NameCase{"notes.TXT", DatasheetFormat::Text, "notes.TXT.txt"},
+    NameCase{"notes", DatasheetFormat::Text, "notes.txt"},
+    NameCase{"txt", DatasheetFormat::Text, "txt.txt"}));
+// clang-format on
+
+TEST(ExportDatasheetName, FilterIndexChoosesTheFormat)
+{
+    EXPECT_EQ(datasheetFormatForFilter(1), DatasheetFormat::Html);
+    EXPECT_EQ(datasheetFormatForFilter(2), DatasheetFormat::Text);
+    for (int index : {-1, 0, 3})
+        EXPECT_EQ(datasheetFormatForFilter(index), std::nullopt) << index;
+}
+
+// ---------------------------------------------------------------------------
+// The picture copy beside a page.
+
+class ExportDatasheetPicture : public ::testing::Test
+{
+protected:
+    ComponentTable table = loadFixture("transistors.trcx", false);
+    MessageTable messages;
+    TemporaryFolder folder;
+    fs::path page = folder.path() / "page.html";
+
+    DatasheetSource source(const fs::path &databaseDir = LibraryDir) const
+    {
+        return {table, 1, false, messages, databaseDir, HomePage};
+    }
+};
+
+TEST_F(ExportDatasheetPicture, ReusesThePicsFolderAndOverwritesThePicture)
+{
+    fs::create_directory(folder.path() / "pics");
+    writeBytes(folder.path() / "pics" / "to-92.png", "an older picture");
+    writeBytes(folder.path() / "pics" / "other.png", "another package");
+
+    std::string error;
+    ASSERT_TRUE(WriteHtmlDatasheet(source(), page, &error)) << error;
+    EXPECT_EQ(readBytes(folder.path() / "pics" / "to-92.png"), readBytes(LibraryDir / "package" / "to-92.png"));
+    EXPECT_EQ(readBytes(folder.path() / "pics" / "other.png"), "another package");
+    EXPECT_EQ(folderEntries(folder.path() / "pics"), (std::vector<std::string>{"other.png", "to-92.png"}));
+
+    // A second export into the same folder works the same way.
+    ASSERT_TRUE(WriteHtmlDatasheet(source(), folder.path() / "second.html", &error)) << error;
+    EXPECT_EQ(folderEntries(folder.path()), (std::vector<std::string>{"page.html", "pics", "second.html"}));
+}
+
+TEST_F(ExportDatasheetPicture, EmptySourcePictureFailsAfterThePage)
+{
+    TemporaryFolder database;
+    fs::create_directory(database.path() / "package");
+    writeBytes(database.path() / "package" / "to-92.png", "");
+    fs::create_directory(folder.path() / "pics");
+    writeBytes(folder.path() / "pics" / "to-92.png", "kept");
+
+    std::string error;
+    EXPECT_FALSE(WriteHtmlDatasheet(source(database.path()), page, &error));
+    EXPECT_NE(error.find("empty"), std::string::npos) << error;
+    EXPECT_EQ(readBytes(page), htmlDatasheet(source()));
+    EXPECT_EQ(readBytes(folder.path() / "pics" / "to-92.png"), "kept");
+    EXPECT_EQ(folderEntries(folder.path() / "pics"), std::vector<std::string>{"to-92.png"});
+}
+
+TEST_F(ExportDatasheetPicture, PicsBeingAFileFailsAfterThePage)
+{
+    writeBytes(folder.path() / "pics", "not a folder");
+    EXPECT_FALSE(WriteHtmlDatasheet(source(), page, nullptr));
+    EXPECT_EQ(readBytes(page), htmlDatasheet(source()));
+    EXPECT_EQ(readBytes(folder.path() / "pics"), "not a folder");
+}
+
+TEST_F(ExportDatasheetPicture, PackageNameCannotReachOutOfPics)
+{
+    TemporaryFolder database;
+    fs::create_directories(database.path() / "package" / "..");
+    writeBytes(database.path() / "escape.png", "picture outside the package folder");
+    table.setCell(2, 1, "../escape");
+
+    std::string error;
+    EXPECT_FALSE(WriteHtmlDatasheet(source(database.path()), page, &error));
+    EXPECT_FALSE(fs::exists(folder.path() / "escape.png"));
+    EXPECT_EQ(folderEntries(folder.path()), (std::vector<std::string>{"page.html"}));
+}
+
+// ---------------------------------------------------------------------------
+// Replacing the target only once the new file is complete.
+
+class ExportDatasheetReplace : public ::testing::Test
+{
+protected:
+    ComponentTable table = loadFixture("transistors.trcx", false);
+    MessageTable messages;
+    TemporaryFolder folder;
+
+    DatasheetSource source() const { return {table, 1, false, messages, LibraryDir, HomePage}; }
+};
+
+TEST_F(ExportDatasheetReplace, ReplacesAnExistingFileKeepingItsPermissions)
+{
+    const fs::path target = folder.path() / "sheet.txt";
+    writeBytes(target, "old content");
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+
+    std::string error;
+    ASSERT_TRUE(WriteTextDatasheet(source(), target, &error)) << error;
+    EXPECT_EQ(readBytes(target), readBytes(FixtureDir / "bc546b.txt"));
+    struct stat status {};
+    ASSERT_EQ(::stat(target.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"sheet.txt"});
+}
+
+TEST_F(ExportDatasheetReplace, FolderThatIsAFileWritesNothing)
+{
+    // Fails for every user, root included: the target's folder is a file.
+    writeBytes(folder.path() / "plain", "a file");
+    for (const char *name : {"sheet.txt", "sheet.html"}) {
+        const fs::path target = folder.path() / "plain" / name;
+        std::string error;
+        const bool written = fs::path(name).extension() == ".txt" ? WriteTextDatasheet(source(), target, &error)
+                                                                  : WriteHtmlDatasheet(source(), target, &error);
+        EXPECT_FALSE(written) << name;
+        EXPECT_FALSE(error.empty()) << name;
+    }
+    EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"plain"});
+    EXPECT_EQ(readBytes(folder.path() / "plain"), "a file");
+}
+
+TEST_F(ExportDatasheetReplace, TargetThatIsAFolderLeavesNoTemporaryFile)
+{
+    fs::create_directories(folder.path() / "sheet.html" / "inside");
+    std::string error;
+    EXPECT_FALSE(WriteHtmlDatasheet(source(), folder.path() / "sheet.html", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"sheet.html"});
+    EXPECT_EQ(folderEntries(folder.path() / "sheet.html"), std::vector<std::string>{"inside"});
+}
+
+// Lowers the file size limit of the process for the scope, so that writes
+// beyond it fail with EFBIG (also for root) instead of raising SIGXFSZ.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        active_ = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    bool active() const { return active_; }
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = nullptr;
+    bool active_ = false;
+};
+
+TEST_F(ExportDatasheetReplace, FailedWriteKeepsTheExistingFile)
+{
+    const fs::path text = folder.path() / "sheet.txt";
+    const fs::path html = folder.path() / "sheet.html";
+    writeBytes(text, "the previous text datasheet");
+    writeBytes(html, "the previous page");
+    {
+        FileSizeLimit limit(128);
+        ASSERT_TRUE(limit.active());
+        std::string error;
+        EXPECT_FALSE(WriteTextDatasheet(source(), text, &error));
+        EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+        EXPECT_FALSE(WriteHtmlDatasheet(source(), html, &error));
+    }
+    EXPECT_EQ(readBytes(text), "the previous text datasheet");
+    EXPECT_EQ(readBytes(html), "the previous page");
+    EXPECT_EQ(folderEntries(folder.path()), (std::vector<std::string>{"sheet.html", "sheet.txt"}));
+}
+
+TEST_F(ExportDatasheetReplace, RowWithoutComponentWritesNothing)
+{
+    for (int row : {0, 2, -1}) {
+        DatasheetSource s = source();
+        s.row = row;
+        std::string error;
+        EXPECT_FALSE(WriteTextDatasheet(s, folder.path() / "sheet.txt", &error)) << row;
+        EXPECT_FALSE(WriteHtmlDatasheet(s, folder.path() / "sheet.html", &error)) << row;
+    }
+    EXPECT_TRUE(folderEntries(folder.path()).empty());
+}
+
+TEST(ExportDatasheetReplacingFile, DroppedWriterLeavesTargetAndNoTemporaryFile)
+{
+    TemporaryFolder folder;
+    const fs::path target = folder.path() / "file.txt";
+    writeBytes(target, "before");
+    {
+        ReplacingFile file(target);
+        ASSERT_TRUE(file.open());
+        ASSERT_TRUE(file.write("half of it"));
+        EXPECT_EQ(folderEntries(folder.path()).size(), 2u);
+    }
+    EXPECT_EQ(readBytes(target), "before");
+    EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"file.txt"});
+}
+
+// ---------------------------------------------------------------------------
+// Wide tables and long boxes are exported whole.
+
+std::size_t countOf(const std::string &text, const std::string &piece)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size()))
+        ++count;
+    return count;
+}
+
+TEST(ExportDatasheetSize, NoLimitOnColumnsOrBoxLines)
+{
+    constexpr int Parameters = 300;
+    constexpr int Lines = 300;
+    ComponentTable table(3 + Parameters, 2);
+    table.setCell(0, 1, "WIDE1");
+    table.setCell(2, 1, "TO-3");
+    for (int p = 0; p < Parameters; ++p) {
+        table.setCell(3 + p, 0, "P" + std::to_string(p));
+        table.setCell(3 + p, 1, std::to_string(p * 7));
+    }
+    for (int i = 0; i < Lines; ++i) {
+        table.row(1).description += (i ? "\nline " : "line ") + std::to_string(i);
+        table.row(1).pinout += " " + std::to_string(i + 1) + ":\tpin\r\n";
+    }
+    const MessageTable messages;
+    const DatasheetSource source{table, 1, false, messages, LibraryDir, HomePage};
+
+    const std::string text = textDatasheet(source);
+    EXPECT_EQ(countOf(text, "\n"), 13u + Parameters + Lines + Lines);
+    EXPECT_NE(text.find("\r\nP299: 2093\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\nline 299\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\n 300:\tpin\r\r\n---"), std::string::npos);
+
+    const std::string html = htmlDatasheet(source);
+    EXPECT_EQ(countOf(html, "\r\n"), 40u + Parameters + Lines + Lines);
+    EXPECT_NE(html.find("\r\nP299: 2093<br>\r\n<br>\r\n"), std::string::npos);
+    EXPECT_NE(html.find("\r\nline 299<br>\r\n</td>\r\n"), std::string::npos);
+    EXPECT_NE(html.find("\r\n 300:\tpin<br>\r\n</td>\r\n"), std::string::npos);
+}
+
+} // namespace
