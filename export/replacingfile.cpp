@@ -36,7 +36,8 @@ std::string randomSuffix()
 
 ReplacingFile::ReplacingFile(fs::path target)
     : target_(std::move(target))
-{}
+{
+}
 
 ReplacingFile::~ReplacingFile()
 {
@@ -61,7 +62,9 @@ bool ReplacingFile::open(std::string *error)
 
     // An existing file keeps its permissions; a new one gets the usual
     // permissions that the process's umask leaves.
-    struct stat existing {};
+    struct stat existing
+    {
+    };
     const bool replacesFile = ::stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
 
     // A name in the target's own folder, so that the rename cannot cross file

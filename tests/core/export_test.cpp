@@ -92,7 +92,8 @@ struct ReferenceCase
 };
 
 class ExportDatasheetReference : public ::testing::TestWithParam<ReferenceCase>
-{};
+{
+};
 
 TEST_P(ExportDatasheetReference, WritesTheReferenceFileByteForByte)
 {
@@ -148,7 +149,8 @@ struct NameCase
 };
 
 class ExportDatasheetName : public ::testing::TestWithParam<NameCase>
-{};
+{
+};
 
 TEST_P(ExportDatasheetName, CompletesByTheChosenFormat)
 {
@@ -275,7 +277,9 @@ TEST_F(ExportDatasheetReplace, ReplacesAnExistingFileKeepingItsPermissions)
     std::string error;
     ASSERT_TRUE(WriteTextDatasheet(source(), target, &error)) << error;
     EXPECT_EQ(readBytes(target), readBytes(FixtureDir / "bc546b.txt"));
-    struct stat status {};
+    struct stat status
+    {
+    };
     ASSERT_EQ(::stat(target.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640u);
     EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"sheet.txt"});
