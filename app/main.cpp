@@ -7,6 +7,7 @@
 #include "forms/qtprompts.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <cstdio>
 #include <string>
@@ -28,6 +29,10 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavik"));
     Q_INIT_RESOURCE(resources);
+    QIcon icon;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/tavik-%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
 
     QtPrompts prompts;
     TForm1 Form1(environment, prompts);

@@ -26,7 +26,13 @@ TForm1::TForm1(const StartupEnvironment &environment, Prompts &prompts, QWidget 
     FormCreate();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // The widgets outlive the members (QObject deletes its children after
+    // this destructor), so the grid must let go of the table first.
+    StringGrid1->setModel(nullptr);
+    delete gridModel_;
+}
 
 void TForm1::setDialogs(TForm2 *about, TForm3 *parameterSearch, TForm5 *sort, TForm6 *upgrade)
 {

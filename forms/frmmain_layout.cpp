@@ -351,8 +351,10 @@ void TForm1::setSplitterPosition(int position)
     if (position > SplitterHeight - SplitterHandleWidth) {
         PairSplitterSide2->hide();
         PairSplitter1->setSizes({SplitterHeight, 0});
+        PairSplitter1->refresh();
     } else {
         PairSplitterSide2->show();
+        PairSplitter1->refresh();
         PairSplitter1->setSizes({position, SplitterHeight - SplitterHandleWidth - position});
     }
     layoutSplitterPanes();
@@ -387,6 +389,11 @@ void TForm1::Bevel3Resize()
 {
     StringGrid1->resize(StringGrid1->width(), std::max(Bevel3->height() - 4, 0));
     StringGrid1->resize(std::max(Bevel3->width() - 4, 0), StringGrid1->height());
+}
+
+QLabel *TForm1::statusPanel(int index) const
+{
+    return index == 0 ? StatusBar1Panel0 : StatusBar1Panel1;
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)

@@ -1,0 +1,395 @@
+// The main window on small catalogue sets in a temporary installation:
+// start-up, loading a catalogue, the datasheet panel, type search, column
+// sizing, the description toggle, the clipboard and the help viewer.
+
+#include "forms/frmmain.h"
+#include "formtesting.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+#include <fstream>
+
+using namespace tavik;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string component(const std::string &name, const std::string &function, const std::string &package,
+                      const std::vector<std::string> &pins, const std::string &description,
+                      const std::vector<std::string> &parameters)
+{
+    std::string xml = "  <component>\n    <cpnm>" + name + "</cpnm>\n    <cpds>" + function + "</cpds>\n    <cppc>" +
+                      package + "</cppc>\n";
+    if (!description.empty())
+        xml += "    <cpld>" + description + "</cpld>\n";
+    for (std::size_t i = 0; i < pins.size(); ++i)
+        xml += "    <cppn n=\"" + std::to_string(i + 1) + "\">" + pins[i] + "</cppn>\n";
+    for (const std::string &p : parameters)
+        xml += "    <prmt>" + p + "</prmt>\n";
+    return xml + "  </component>\n";
+}
+
+void writePicture(const TestInstallation &installation, const std::string &name, int width, int height)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const fs::path file = installation.libraryDir() / "package" / name;
+    fs::create_directories(file.parent_path());
+    QVERIFY(picture.save(QString::fromStdString(file.string()), "PNG"));
+}
+
+// Two categories: small NPN (four rows, a duplicate name, a big and a small
+// picture, a component without picture) and power transistors.
+void writeStandardSet(const TestInstallation &installation)
+{
+    installation.writeFile(
+        "library/library_en/npn.trcx",
+        catalogueXml(
+            "Small NPN", {"Vceo [V]", "Ic [mA]"},
+            component("BC547", "NPN general", "TO-92", {"Collector", "Base", "Emitter"},
+                      "BC547 small-signal transistor.\nSecond line `a {x}.", {"45", "100"}) +
+                component("Bc547", "NPN copy", "to-92", {"Collector", "Base", "Emitter"}, "Copy.", {"45", "100"}) +
+                component("2N2222", "NPN switching", "TO-18", {"Emitter", "Base", "Collector"}, "", {"40", "800"}) +
+                component("BC549", "NPN low noise", "SOT-23", {}, "No pins.", {"30", "100"})));
+    installation.writeFile(
+        "library/library_en/power.trcx",
+        catalogueXml("Power", {"Vceo [V]"},
+                     component("2N3055", "NPN power", "TO-3", {"Base", "Emitter"}, "Power.", {"60"})));
+    installation.writeFile("library/library_en/version.txt", "261215-en\r\n");
+    writePicture(installation, "to-92.png", 400, 200);
+    writePicture(installation, "to-18.png", 50, 80);
+}
+
+QStringList gridRow(const TForm1 &form, int viewRow)
+{
+    QStringList cells;
+    const QAbstractItemModel *model = form.StringGrid1->model();
+    for (int column = 0; column < model->columnCount(); ++column) {
+        cells << (viewRow < 0 ? model->headerData(column, Qt::Horizontal).toString()
+                              : model->index(viewRow, column).data().toString());
+    }
+    return cells;
+}
+
+} // namespace
+
+class MainWindowTest final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startsOnAnEmptyFolderWithMissingFiles();
+    void startsWithoutVersionFile();
+    void skipsADamagedCatalogue();
+    void loadsTheChosenCatalogue();
+    void panelShowsTheCurrentRow();
+    void typeSearch_data();
+    void typeSearch();
+    void descriptionToggleAndGridLayout();
+    void autoFillSpreadsTheGridWidth();
+    void copiesTheBoxes();
+    void helpViewerFromPath();
+};
+
+void MainWindowTest::startsOnAnEmptyFolderWithMissingFiles()
+{
+    TestInstallation installation;
+    fs::create_directories(installation.libraryDir());
+    TestProgram program(installation.environment("en_US"));
+    TForm1 &form = *program.Form1;
+
+    QCOMPARE(program.prompts.messages(), QStringList{QStringLiteral("Missing files! Please reinstall Tavik.")});
+    QVERIFY(form.terminationRequested());
+    QCOMPARE(form.windowTitle(), QStringLiteral("Form1"));
+    QCOMPARE(form.ComboBox1->count(), 0);
+    QVERIFY(!form.SpeedButton2->isEnabled());
+    QVERIFY(!form.MenuItem2->menuAction()->isEnabled());
+    QVERIFY(!form.MenuItem19->isEnabled());
+    QVERIFY(!form.MenuItem22->isEnabled());
+}
+
+void MainWindowTest::startsWithoutVersionFile()
+{
+    TestInstallation installation;
+    writeStandardSet(installation);
+    fs::remove(installation.libraryDir() / "version.txt");
+    TestProgram program(installation.environment("en_US"));
+    TForm1 &form = *program.Form1;
+
+    QCOMPARE(program.prompts.messages(), QStringList{QStringLiteral("Database is corrupt!")});
+    QVERIFY(!form.terminationRequested());
+    QCOMPARE(gridRow(form, 0).first(), QStringLiteral("2N3055")); // "Power" comes first
+    QCOMPARE(form.statusPanel(0)->text(), QString());
+    QVERIFY(form.state().DatabaseCode.empty());
+    QVERIFY(form.SpeedButton2->isEnabled()); // as created
+}
+
+void MainWindowTest::skipsADamagedCatalogue()
+{
+    TestInstallation installation;
+    writeStandardSet(installation);
+    installation.writeFile("library/library_en/broken.trcx", "<catalogue><header><dscr>Broken</dscr>");
+    TestProgram program(installation.environment("en_US"));
+    TForm1 &form = *program.Form1;
+
+    const QStringList messages = program.prompts.messages();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().contains(QStringLiteral("broken.trcx")), qPrintable(messages.first()));
+    QCOMPARE(form.ComboBox1->count(), 2);
+    QCOMPARE(form.ComboBox1->itemText(0), QStringLiteral("Power"));
+    QCOMPARE(form.ComboBox1->itemText(1), QStringLiteral("Small NPN"));
+    QCOMPARE(form.statusPanel(0)->text(), QStringLiteral(" Version: 261215-en"));
+    QCOMPARE(QString::fromStdString(form.state().DatabaseCode), QStringLiteral("en"));
+
+    // A catalogue that turns bad after start-up is reported and the grid
+    // keeps what it shows.
+    installation.writeFile("library/library_en/npn.trcx", "<catalogue>");
+    program.prompts.clear();
+    form.ComboBox1->setCurrentIndex(1);
+    form.ComboBox1Change();
+    QCOMPARE(program.prompts.messages().size(), 1);
+    QVERIFY(program.prompts.messages().first().contains(QStringLiteral("npn.trcx")));
+    QCOMPARE(gridRow(form, 0).first(), QStringLiteral("2N3055"));
+}
+
+void MainWindowTest::loadsTheChosenCatalogue()
+{
+    TestInstallation installation;
+    writeStandardSet(installation);
+    TestProgram program(installation.environment("en_US"));
+    TForm1 &form = *program.Form1;
+    QVERIFY(program.prompts.messages().isEmpty());
+
+    form.ComboBox1->setCurrentIndex(1);
+    form.ComboBox1Change();
+    QCOMPARE(form.windowTitle(), QStringLiteral("Tavik/Transistors/Small NPN"));
+    QCOMPARE(form.StringGrid1->model()->rowCount(), 4);
+    QCOMPARE(gridRow(form, -1), (QStringList{"Type", "Function", "Package", "Vceo [V]", "Ic [mA]"}));
+    QCOMPARE(gridRow(form, 2), (QStringList{"2N2222", "NPN switching", "TO-18", "40", "800"}));
+    QCOMPARE(form.currentRow(), 1);
+    QCOMPARE(QString::fromStdString(form.state().table.pinout(3)),
+             QStringLiteral(" 1:\tEmitter\r\n 2:\tBase\r\n 3:\tCollector\r\n"));
+
+    // Columns sized to their widest text in the grid's font, plus 8.
+    const QFontMetrics metrics(form.StringGrid1->font());
+    QHeaderView *titles = form.StringGrid1->horizontalHeader();
+    QCOMPARE(titles->sectionSize(1), metrics.horizontalAdvance(QStringLiteral("NPN switching")) + 8);
+    QCOMPARE(titles->sectionSize(3), metrics.horizontalAdvance(QStringLiteral("Vceo [V]")) + 8);
+}
+
+void MainWindowTest::panelShowsTheCurrentRow()
+{
+    TestInstallation installation;
+    writeStandardSet(installation);
+    TestProgram program(installation.environment("en_US"));
+    TForm1 &form = *program.Form1;
+    form.ComboBox1->setCurrentIndex(1);
+    form.ComboBox1Change();
+
+    // Row 1: TO-92 found as to-92.png, 400x200 scaled into 200x100.
+    QCOMPARE(form.Memo1->toPlainText(), QStringLiteral(" 1:\tCollector\n 2:\tBase\n 3:\tEmitter\n"));
+    QCOMPARE(form.Memo1->document()->blockCount(), 4); // three lines and the place after the last break
+    QCOMPARE(form.Memo2->toPlainText(), QStringLiteral("BC547 small-signal transistor.\nSecond line \u00e1 <x>.\n"));
+    QCOMPARE(form.Memo2->textCursor().position(), 0);
+    QCOMPARE(form.Image1->pixmap().size(), QSize(200, 100));
+
+    // Row 2: "to-92" shows the same picture.
+    form.setCurrentRow(2);
+    QCOMPARE(form.Image1->pixmap().size(), QSize(200, 100));
+
+    // Row 3: a small picture keeps its size; no description gives an empty box.
+    form.setCurrentRow(3);
+    QCOMPARE(form.Image1->pixmap().size(), QSize(50, 80));
+    QCOMPARE(form.Memo2->toPlainText(), QString());
+
+    // Row 4: no picture for SOT-23 empties the frame; no pins, empty box.
+    form.setCurrentRow(4);
+    QVERIFY(form.Image1->pixmap().isNull());
+    QCOMPARE(form.Memo1->toPlainText(), QString());
+    QCOMPARE(form.Memo2->toPlainText(), QStringLiteral("No pins.\n"));
+}
+
+void MainWindowTest::typeSearch_data()
+{
+    QTest::addColumn<int>("startRow");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("expectedRow"); // 0: "Not found"
+    QTest::addColumn<QString>("expectedInitialText");
+
+    QTest::newRow("lower case finds the first from the top") << 3 << "bc547" << 1 << "2N2222";
+    QTest::newRow("the duplicate below is never found") << 2 << "BC547" << 1 << "BC547";
+    QTest::newRow("whole names only") << 3 << "BC54" << 0 << "2N2222";
+    QTest::newRow("trailing blank does not match") << 1 << "BC549 " << 0 << "BC547";
+    QTest::newRow("empty text") << 1 << "" << 0 << "BC547";
+    QTest::newRow("last row") << 1 << "bc549" << 4 << "BC547";
+}
+
+void MainWindowTest::typeSearch()
+{
+    QFETCH(int, startRow);
+    QFETCH(QString, answer);
+    QFETCH(int, expectedRow);
+    QFETCH(QString, expectedInitialText);
+
+    TestInstallation installation;
+    writeStandardSet(installation);
+    TestProgram program(installation.environment("en_US"));
+    TForm1 &form = *program.Form1;
+    form.ComboBox1->setCurrentIndex(1);
+    form.ComboBox1Change();
+    form.setCurrentRow(startRow);
+
+    program.prompts.inputAnswers.push_back(answer);
+    form.MenuItem15Click();
+    QCOMPARE(program.prompts.shown.first().kind, QStringLiteral("input"));
+    QCOMPARE(program.prompts.shown.first().text, QStringLiteral("Type search"));
+    QCOMPARE(program.prompts.shown.first().detail, QStringLiteral("Transistor|") + expectedInitialText);
+    if (expectedRow == 0) {
+        QCOMPARE(program.prompts.messages(), QStringList{QStringLiteral("Not found")});
+        QCOMPARE(form.currentRow(), startRow);
+    } else {
+        QVERIFY(program.prompts.messages().isEmpty());
+        QCOMPARE(form.currentRow(), expectedRow);
+        // The panel followed the new current row.
+        QCOMPARE(form.Memo2->toPlainText().left(4),
+                 QString::fromStdString(form.state().table.description(expectedRow)).left(4));
+    }
+
+    // Cancelling changes nothing.
+    program.prompts.clear();
+    program.prompts.inputAnswers.push_back(std::nullopt);
+    const int before = form.currentRow();
+    form.MenuItem15Click();
+    QCOMPARE(form.currentRow(), before);
+    QVERIFY(program.prompts.messages().isEmpty());
+}
+
+void MainWindowTest::descriptionToggleAndGridLayout()
+{
+    TestInstallation installation;
+    writeStandardSet(installation);
+    TestProgram program(installation.environment("en_US"));
+    TForm1 &form = *program.Form1;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    QCOMPARE(form.MenuItem15->text(), QStringLiteral("&Type search.."));
+    QCOMPARE(form.MenuItem19->text(), QStringLiteral("&Type search.."));
+    QCOMPARE(form.splitterPosition(), 300);
+    QCOMPARE(form.StringGrid1->geometry(), QRect(2, 2, 486, 296));
+    QCOMPARE(form.StringGrid1->mapTo(form.centralWidget(), QPoint(0, 0)), QPoint(10, 38));
+    QVERIFY(form.MenuItem28->isChecked() && form.MenuItem30->isChecked());
+
+    // Hide from the description box's menu, show again from the grid's menu.
+    form.MenuItem28->trigger();
+    QVERIFY(!form.MenuItem28->isChecked() && !form.MenuItem30->isChecked());
+    QCOMPARE(form.splitterPosition(), 369);
+    QCOMPARE(form.StringGrid1->size(), QSize(486, 365));
+    form.MenuItem30->trigger();
+    QVERIFY(form.MenuItem28->isChecked() && form.MenuItem30->isChecked());
+    QCOMPARE(form.splitterPosition(), 300);
+    QCOMPARE(form.StringGrid1->size(), QSize(486, 296));
+
+    // A dragged bar does not count: the toggle sets 369, then 300.
+    form.PairSplitter1->setSizes({200, 164});
+    QCOMPARE(form.StringGrid1->size(), QSize(486, 196));
+    form.MenuItem28Click();
+    QCOMPARE(form.splitterPosition(), 369);
+    form.MenuItem28Click();
+    QCOMPARE(form.splitterPosition(), 300);
+}
+
+void MainWindowTest::autoFillSpreadsTheGridWidth()
+{
+    TestInstallation installation;
+    installation.writeFile(
+        "library/library_en/wide.trcx",
+        catalogueXml("Wide", {"A", "B", "C", "D"}, component("X1", "f", "p", {}, "", {"1", "2", "3", "4"})));
+    installation.writeFile("library/library_en/version.txt", "261215-en\n");
+    TestProgram program(installation.environment("en_US"));
+    TForm1 &form = *program.Form1;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    form.MenuItem9->trigger();
+    QHeaderView *titles = form.StringGrid1->horizontalHeader();
+    for (int column = 0; column < 6; ++column)
+        QCOMPARE(titles->sectionSize(column), 69);
+    QCOMPARE(titles->sectionSize(6), 72);
+}
+
+void MainWindowTest::copiesTheBoxes()
+{
+    TestInstallation installation;
+    writeStandardSet(installation);
+    TestProgram program(installation.environment("en_US"));
+    TForm1 &form = *program.Form1;
+    form.ComboBox1->setCurrentIndex(1);
+    form.ComboBox1Change();
+
+    form.MenuItem20Click();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral(" 1:\tCollector\n 2:\tBase\n 3:\tEmitter\n"));
+    QCOMPARE(form.Memo1->textCursor().selectedText().size(), form.Memo1->toPlainText().size());
+    form.MenuItem26Click();
+    QCOMPARE(QApplication::clipboard()->text(),
+             QStringLiteral("BC547 small-signal transistor.\nSecond line \u00e1 <x>.\n"));
+
+    // An empty box leaves the clipboard as it was.
+    form.setCurrentRow(4);
+    form.MenuItem20Click();
+    QCOMPARE(QApplication::clipboard()->text(),
+             QStringLiteral("BC547 small-signal transistor.\nSecond line \u00e1 <x>.\n"));
+}
+
+void MainWindowTest::helpViewerFromPath()
+{
+    TestInstallation installation;
+    writeStandardSet(installation);
+    TestProgram program(installation.environment("en_US"));
+    TForm1 &form = *program.Form1;
+    const QByteArray savedPath = qgetenv("PATH");
+
+    // No viewer along PATH.
+    const fs::path empty = installation.homeDir() / "empty";
+    fs::create_directories(empty);
+    qputenv("PATH", QByteArray::fromStdString(empty.string()));
+    form.MenuItem4Click();
+    QCOMPARE(program.prompts.messages(), QStringList{QStringLiteral("Sorry, there is not help viewer!")});
+
+    // A viewer that records its arguments, one per line.
+    const fs::path bin = installation.homeDir() / "bin";
+    const fs::path record = installation.homeDir() / "arguments.txt";
+    fs::create_directories(bin);
+    {
+        std::ofstream script(bin / "xdg-open");
+        script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << record.string() << "'\n";
+    }
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    qputenv("PATH", QByteArray::fromStdString(empty.string() + ":" + bin.string()));
+    program.prompts.clear();
+    form.MenuItem4Click();
+    qputenv("PATH", savedPath);
+    QVERIFY(program.prompts.messages().isEmpty());
+    QTRY_VERIFY(fs::exists(record) && fs::file_size(record) > 0);
+    std::ifstream in(record);
+    std::string line;
+    std::vector<std::string> arguments;
+    while (std::getline(in, line))
+        arguments.push_back(line);
+    QCOMPARE(arguments.size(), std::size_t(1));
+    QCOMPARE(QString::fromStdString(arguments[0]), QString::fromStdString(form.state().folders.helpFile.string()));
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "frmmain_test.moc"
