@@ -1,0 +1,136 @@
+#include "update/versioncheck.h"
+
+#include <charconv>
+#include <cstdint>
+#include <fstream>
+
+namespace tavik {
+
+namespace {
+
+std::string lastTwo(const std::string &text)
+{
+    return text.size() >= 2 ? text.substr(text.size() - 2) : std::string();
+}
+
+std::string readFirstLineOf(const std::filesystem::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    if (!in || !std::getline(in, line))
+        return {};
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+        line.pop_back();
+    return line;
+}
+
+} // namespace
+
+long versionNumber(std::string line)
+{
+    if (line.size() > 6)
+        line.erase(6, 3);
+    std::size_t position = 0;
+    while (position < line.size() && (line[position] == ' ' || line[position] == '\t'))
+        ++position;
+    bool negative = false;
+    if (position < line.size() && (line[position] == '+' || line[position] == '-')) {
+        negative = line[position] == '-';
+        ++position;
+    }
+    const char *first = line.data() + position;
+    const char *last = line.data() + line.size();
+    if (first == last || *first < '0' || *first > '9')
+        return 0;
+    std::int64_t magnitude = 0;
+    const auto [end, error] = std::from_chars(first, last, magnitude);
+    if (error != std::errc() || end != last)
+        return 0;
+    const std::int64_t value = negative ? -magnitude : magnitude;
+    if (value < INT32_MIN || value > INT32_MAX)
+        return 0;
+    return static_cast<long>(value);
+}
+
+DatabaseCheckResult examineDatabaseVersionLines(std::vector<std::string> lines, const std::string &databaseVersion)
+{
+    DatabaseCheckResult result;
+    if (lines.size() < 2) {
+        result.offline = true;
+        return result;
+    }
+    lines.erase(lines.begin() + 1);
+    const std::string code = lastTwo(databaseVersion);
+    if (code.empty())
+        return result; // without an installed code no line can match
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::string &line = lines[i];
+        if (line.empty() || lastTwo(line) != code)
+            continue;
+        result.newDatabase = versionNumber(line) > versionNumber(databaseVersion);
+        break;
+    }
+    return result;
+}
+
+DatabaseCheckResult CheckDatabaseVersion(const std::string &baseUrl, const std::string &databaseVersion,
+                                         const FetchOptions &options)
+{
+    std::vector<std::string> lines;
+    if (baseUrl.empty() || !FetchUrlLines(baseUrl + "version.txt", lines, options)) {
+        DatabaseCheckResult result;
+        result.offline = true;
+        return result;
+    }
+    return examineDatabaseVersionLines(std::move(lines), databaseVersion);
+}
+
+ProgramCheckResult examineProgramVersionLines(std::vector<std::string> lines, const std::filesystem::path &markerPath,
+                                              std::string_view programVersion)
+{
+    ProgramCheckResult result;
+    if (lines.size() < 3)
+        return result;
+    lines.erase(lines.begin() + 1);
+    result.serverVersion = lines[1];
+    // An empty line announces nothing.
+    if (result.serverVersion.empty() || result.serverVersion == programVersion)
+        return result;
+    result.statusNote = true;
+    if (result.serverVersion != readFirstLineOf(markerPath)) {
+        std::ofstream out(markerPath, std::ios::binary | std::ios::trunc);
+        out << result.serverVersion << "\r\n"; // a failure to write is passed over
+        result.announce = true;
+    }
+    return result;
+}
+
+ProgramCheckResult CheckProgramVersion(const std::string &baseUrl, const std::filesystem::path &markerPath,
+                                       std::string_view programVersion, const FetchOptions &options)
+{
+    std::vector<std::string> lines;
+    if (baseUrl.empty() || !FetchUrlLines(baseUrl + "prog_version.txt", lines, options))
+        return {};
+    return examineProgramVersionLines(std::move(lines), markerPath, programVersion);
+}
+
+OnlineCheckResult runOnlineChecks(const std::string &firstArgument, const std::string &baseUrl,
+                                  const std::string &databaseVersion, const std::filesystem::path &markerPath,
+                                  std::string_view programVersion, const FetchOptions &options,
+                                  const std::function<void(const OnlineCheckResult &)> &afterDatabaseCheck)
+{
+    OnlineCheckResult result;
+    result.offlineMode = firstArgument == "-o" || firstArgument == "--offline" || baseUrl.empty();
+    if (result.offlineMode)
+        return result;
+    const DatabaseCheckResult database = CheckDatabaseVersion(baseUrl, databaseVersion, options);
+    result.newDatabaseAvailable = database.newDatabase;
+    result.offlineMode = database.offline;
+    if (afterDatabaseCheck)
+        afterDatabaseCheck(result);
+    if (!result.offlineMode)
+        result.program = CheckProgramVersion(baseUrl, markerPath, programVersion, options);
+    return result;
+}
+
+} // namespace tavik
