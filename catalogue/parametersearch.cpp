@@ -1,0 +1,87 @@
+#include "catalogue/parametersearch.h"
+
+#include "catalogue/numberreading.h"
+#include "catalogue/textconversion.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <numeric>
+#include <utility>
+
+namespace tavik {
+
+void sortLikeListControl(std::vector<std::string> &texts)
+{
+    // Lower-case each text once instead of at every comparison.
+    std::vector<std::string> keys;
+    keys.reserve(texts.size());
+    for (const std::string &t : texts)
+        keys.push_back(asciiLower(t));
+    std::vector<std::size_t> order(texts.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    // std::string compares its bytes as unsigned values.
+    std::stable_sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+    std::vector<std::string> sorted;
+    sorted.reserve(texts.size());
+    for (std::size_t i : order)
+        sorted.push_back(std::move(texts[i]));
+    texts = std::move(sorted);
+}
+
+std::vector<std::string> searchableParameterTitles(const ComponentTable &table)
+{
+    std::vector<std::string> titles;
+    for (int column = 3; column <= table.columnCount() - 2; ++column)
+        titles.push_back(table.cell(column, 0));
+    sortLikeListControl(titles);
+    return titles;
+}
+
+int parameterColumn(const ComponentTable &table, const std::string &title)
+{
+    for (int column = 1; column < table.columnCount(); ++column) {
+        if (table.cell(column, 0) == title)
+            return column;
+    }
+    return -1;
+}
+
+ParameterSearchResult searchParameters(const ComponentTable &table, std::vector<ParameterCriterion> criteria)
+{
+    ParameterSearchResult result;
+    for (ParameterCriterion &c : criteria) {
+        if (c.minimum > c.maximum)
+            std::swap(c.minimum, c.maximum);
+    }
+
+    struct Test
+    {
+        int column;
+        std::int64_t minimum;
+        std::int64_t maximum;
+    };
+    std::vector<Test> tests;
+    bool anyUnknownColumn = false;
+    for (const ParameterCriterion &c : criteria) {
+        const int column = parameterColumn(table, c.title);
+        anyUnknownColumn = anyUnknownColumn || column < 0;
+        tests.push_back({column, c.minimum, c.maximum});
+    }
+    result.criteria = std::move(criteria);
+    if (anyUnknownColumn || tests.empty())
+        return result;
+
+    for (int row = 1; row < table.rowCount(); ++row) {
+        const auto &cells = table.row(row).cells;
+        const bool matches = std::all_of(tests.begin(), tests.end(), [&cells](const Test &t) {
+            const std::int64_t value = readCellNumber(cells[static_cast<std::size_t>(t.column)]);
+            return t.minimum < value && value < t.maximum;
+        });
+        if (matches)
+            result.names.push_back(table.cell(0, row));
+    }
+    sortLikeListControl(result.names);
+    return result;
+}
+
+} // namespace tavik
