@@ -71,11 +71,12 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # xdg-open shows the help pages.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "transistor catalogue with pin-outs and datasheets
- Tavik lists transistors by category (small-signal and power bipolar,
- Darlington, MOSFET, JFET) with their ratings, and shows for each part a
- picture of its package, its pin-out and a description with the datasheet
- address. Parts can be found by type name or by ranges of their ratings,
- sorted by any column and saved as HTML or text datasheets. Newer catalogues
- install from a zip file or an update server. English and Hungarian.")
+# CPack puts the summary first and indents the lines itself.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Tavik lists transistors by category (small-signal and power bipolar,
+Darlington, MOSFET, JFET) with their ratings, and shows for each part a
+picture of its package, its pin-out and a description with the datasheet
+address. Parts can be found by type name or by ranges of their ratings,
+sorted by any column and saved as HTML or text datasheets. Newer catalogues
+install from a zip file or an update server. English and Hungarian.")
+set(CPACK_STRIP_FILES ON)
 include(CPack)
