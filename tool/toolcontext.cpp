@@ -1,0 +1,74 @@
+#include "tool/toolcontext.h"
+
+#include "catalogue/catalogue.h"
+#include "catalogue/databaseversion.h"
+#include "catalogue/discovery.h"
+
+#include <charconv>
+#include <ostream>
+
+namespace tavik::tool {
+
+CatalogueDiscovery ToolContext::discover()
+{
+    CatalogueDiscovery found = discoverCatalogues(state.folders.databaseDir, state.Utf8Mode);
+    for (const UnreadableCatalogue &file : found.unreadable)
+        err << file.fileName << ": cannot be read (" << file.reason << ")\n";
+    return found;
+}
+
+std::optional<ComponentTable> ToolContext::loadTable(const std::string &title)
+{
+    const CatalogueDiscovery found = discover();
+    const auto index = findCatalogueForItem(found.databaseFiles, title, state.Utf8Mode);
+    if (!index) {
+        fail("frmmain.message26");
+        return std::nullopt;
+    }
+    const std::string &fileName = found.databaseFiles[*index].FileName;
+    std::string error;
+    auto table = loadComponentTable(state.folders.databaseDir / fileName, fixedColumnTitles(state.messages),
+                                    state.Utf8Mode, &error);
+    if (!table)
+        err << fileName << ": cannot be read (" << error << ")\n";
+    return table;
+}
+
+bool ToolContext::readDatabaseVersion()
+{
+    const std::optional<std::string> version = readFirstLine(state.folders.databaseDir / "version.txt");
+    if (!version) {
+        fail("frmmain.message34");
+        return false;
+    }
+    state.DatabaseVersion = *version;
+    state.DatabaseCode = databaseCodeOf(*version);
+    return true;
+}
+
+void ToolContext::fail(const std::string &messageKey)
+{
+    err << state.messages.text(messageKey) << '\n';
+}
+
+std::optional<long long> parseNumber(const std::string &text)
+{
+    long long value = 0;
+    const char *end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || text.empty())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<int> dataRow(ToolContext &context, const ComponentTable &table, const std::string &text)
+{
+    const auto row = parseNumber(text);
+    if (!row || *row < 1 || *row >= table.rowCount()) {
+        context.err << "tavik-tool: no data row " << text << '\n';
+        return std::nullopt;
+    }
+    return static_cast<int>(*row);
+}
+
+} // namespace tavik::tool

@@ -1,0 +1,91 @@
+#include "tool/upgradecommands.h"
+
+#include "app/folders.h"
+#include "app/settings.h"
+#include "update/upgrade.h"
+#include "update/versioncheck.h"
+
+#include <ostream>
+
+namespace tavik::tool {
+
+namespace {
+
+const char *flag(bool value)
+{
+    return value ? "true" : "false";
+}
+
+// Prints the dialog's message for an outcome: on out when the upgrade was
+// installed, on err otherwise.
+int report(ToolContext &context, const UpgradeOutcome &outcome)
+{
+    const bool installed = outcome.messageKey == "frmupgrade.message10";
+    (installed ? context.out : context.err) << context.state.messages.text(outcome.messageKey) << '\n';
+    return installed ? Success : Failure;
+}
+
+int check(ToolContext &context)
+{
+    if (!context.readDatabaseVersion())
+        return Failure;
+    const OnlineCheckResult result =
+        runOnlineChecks(context.state.firstArgument, updateBaseUrl(), context.state.DatabaseVersion,
+                        programVersionMarkerPath(context.state.folders.userDataDir), ProgramVersion);
+    context.out << "NewDatabaseAvailable=" << flag(result.newDatabaseAvailable) << '\n'
+                << "OfflineMode=" << flag(result.offlineMode) << '\n'
+                << "NewProgram=" << flag(result.program.statusNote) << '\n';
+    return Success;
+}
+
+int install(ToolContext &context, const std::string &file)
+{
+    if (!context.readDatabaseVersion())
+        return Failure;
+    return report(context, installArchiveFromFile(file, context.state.folders.upgradeDir, context.state.DatabaseCode));
+}
+
+int download(ToolContext &context)
+{
+    if (!context.readDatabaseVersion())
+        return Failure;
+    const std::string baseUrl = updateBaseUrl();
+    if (baseUrl.empty()) {
+        context.err << "tavik-tool: no update server (TAVIK_UPDATE_URL is empty)\n";
+        return Failure;
+    }
+    // The dialog relies on the start-up's database check; the tool makes it
+    // first. An unreachable server is offline mode, where there is no download.
+    const DatabaseCheckResult database = CheckDatabaseVersion(baseUrl, context.state.DatabaseVersion);
+    if (database.offline) {
+        context.fail("frmupgrade.message09");
+        return Failure;
+    }
+    return report(context, downloadAndInstall(baseUrl, database.newDatabase, context.state.folders.upgradeDir,
+                                              context.state.DatabaseCode));
+}
+
+int remove(ToolContext &context)
+{
+    const std::vector<std::filesystem::path> failed = removeUpgrade(context.state.folders.upgradeDir);
+    for (const std::filesystem::path &entry : failed)
+        context.err << context.state.messages.text("frmupgrade.message16") << ' ' << entry.string() << '\n';
+    return failed.empty() ? Success : Failure;
+}
+
+} // namespace
+
+int upgradeCommand(ToolContext &context, const Arguments &args)
+{
+    if (args.size() == 1 && args[0] == "check")
+        return check(context);
+    if (args.size() == 2 && args[0] == "install")
+        return install(context, args[1]);
+    if (args.size() == 1 && args[0] == "download")
+        return download(context);
+    if (args.size() == 1 && args[0] == "remove")
+        return remove(context);
+    return UsageError;
+}
+
+} // namespace tavik::tool
