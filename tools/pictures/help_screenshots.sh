@@ -14,7 +14,7 @@ for case in en_US.UTF-8:en hu_HU.UTF-8:hu; do
   lang=${case%%:*}
   code=${case##*:}
   # Without a window manager the window sits at the top left corner.
-  HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share" TAVIK_UPDATE_URL= LANG=$lang \
+  HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share" TAVIK_UPDATE_URL='' LANG=$lang \
     xvfb-run -a -s "-screen 0 1024x700x24" \
     sh -c "'$program' -o & sleep 5; import -window root '$work/screen-$code.png'; kill \$!"
   convert "$work/screen-$code.png" -crop 716x455+0+0 +repage -strip "PNG8:$work/shot-$code.png"

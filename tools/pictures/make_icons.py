@@ -59,11 +59,8 @@ def circle(cx, cy, r, fill, stroke, w):
 
 
 def polygon(points, fill):
-    pts = " ".join(f"{{x}},{{y}}".format(x="{%d}" % (2 * i), y="{%d}" % (2 * i + 1))
-                   for i in range(len(points)))
-    flat = [c for p in points for c in p]
     return lambda s: ["-fill", fill, "-stroke", "none",
-                      "-draw", "polygon " + pts.format(*[f"{c * s:.2f}" for c in flat])]
+                      "-draw", "polygon " + " ".join(f"{x * s:.2f},{y * s:.2f}" for x, y in points)]
 
 
 def rect(x1, y1, x2, y2, fill):
