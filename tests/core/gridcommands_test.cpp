@@ -12,6 +12,8 @@
 namespace tavik {
 namespace {
 
+using namespace testing;
+
 ComponentTable tableOf(const std::vector<std::vector<std::string>> &rows)
 {
     ComponentTable table(static_cast<int>(rows.front().size()), static_cast<int>(rows.size()));
