@@ -52,7 +52,8 @@ QPlainTextEdit *createTextBox(QWidget *parent)
     auto *box = new QPlainTextEdit(parent);
     box->setReadOnly(true);
     box->setFont(boxFont());
-    box->setLineWrapMode(QPlainTextEdit::NoWrap);
+    box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     box->setContextMenuPolicy(Qt::CustomContextMenu);
     QPalette palette = box->palette();
     palette.setColor(QPalette::Text, Qt::black);
