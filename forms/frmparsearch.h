@@ -2,10 +2,21 @@
 
 #include <QDialog>
 
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QSpinBox;
+
 namespace tavik {
 
 class TForm1;
 
+// The parameter search dialog: lists the components whose values in up to
+// three parameter columns lie strictly inside given ranges, and moves the
+// main window's current row to a listed component.
 class TForm3 final : public QDialog
 {
     Q_OBJECT
@@ -14,7 +25,52 @@ class TForm3 final : public QDialog
 public:
     explicit TForm3(TForm1 &mainWindow);
 
+    // Resets the fields, the results and the switches, sets the texts and
+    // fills the parameter lists.
+    void FormShow();
+    void CheckBox2Click();
+    void CheckBox3Click();
+    // Search: lists the type name of every row meeting every active criterion.
+    void Button1Click();
+    // Close.
+    void Button2Click();
+    // Reset: zero fields, empty result list, first parameters, Jump disabled.
+    void Button3Click();
+    // Jump: makes the first row with the selected name the grid's current row.
+    void Button4Click();
+
+    QFrame *Bevel1 = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *Label3 = nullptr;
+    QLabel *Label4 = nullptr;
+    QComboBox *ComboBox1 = nullptr;
+    QSpinBox *SpinEdit1 = nullptr;
+    QSpinBox *SpinEdit2 = nullptr;
+    QCheckBox *CheckBox2 = nullptr;
+    QComboBox *ComboBox2 = nullptr;
+    QSpinBox *SpinEdit3 = nullptr;
+    QSpinBox *SpinEdit4 = nullptr;
+    QCheckBox *CheckBox3 = nullptr;
+    QComboBox *ComboBox3 = nullptr;
+    QSpinBox *SpinEdit5 = nullptr;
+    QSpinBox *SpinEdit6 = nullptr;
+    QListWidget *ListBox1 = nullptr;
+    QPushButton *Button1 = nullptr;
+    QPushButton *Button3 = nullptr;
+    QPushButton *Button2 = nullptr;
+    QPushButton *Button4 = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void createComponents();
+    QString message(const char *key) const;
+    void selectFirstParameters();
+    void zeroFields();
+
     TForm1 &mainWindow_;
 };
 

@@ -119,6 +119,16 @@ TEST(ParameterSearch, OfferedTitlesLeaveOutTheFixedAndTheLastColumns)
     EXPECT_TRUE(tavik::searchableParameterTitles(ComponentTable()).empty());
 }
 
+TEST(ParameterSearch, ResultRowIsTheFirstWithExactlyThatName)
+{
+    const ComponentTable table = makeTable(Titles, {{"bc547"}, {"BC547"}, {"BC548"}, {"BC547"}});
+    EXPECT_EQ(tavik::findResultRow(table, "BC547"), 2);
+    EXPECT_EQ(tavik::findResultRow(table, "bc547"), 1);
+    EXPECT_EQ(tavik::findResultRow(table, "BC549"), std::nullopt);
+    // The title row is never a result.
+    EXPECT_EQ(tavik::findResultRow(table, "Type"), std::nullopt);
+}
+
 TEST(SortLikeListControl, IgnoresAsciiCaseAndKeepsEqualTextsInOrder)
 {
     std::vector<std::string> texts = {"b", "B", "a", "", "\xE9", "A", "b"};
