@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include <fstream>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -23,6 +24,22 @@ QStringList ScriptedPrompts::messages() const
     }
     return list;
 }
+
+namespace {
+
+// The first prepared answer, removed from the queue. Built with emplace:
+// copying an optional QString out of the deque trips GCC's
+// maybe-uninitialized warning at -O2.
+template <typename T> std::optional<T> takeFirst(std::deque<std::optional<T>> &answers)
+{
+    std::optional<T> answer;
+    if (answers.front().has_value())
+        answer.emplace(std::move(*answers.front()));
+    answers.pop_front();
+    return answer;
+}
+
+} // namespace
 
 void ScriptedPrompts::showMessage(QWidget *, const QString &text)
 {
@@ -49,14 +66,12 @@ std::optional<QString> ScriptedPrompts::inputText(QWidget *, const QString &capt
         QTest::qFail("unexpected input box", __FILE__, __LINE__);
         return std::nullopt;
     }
-    auto answer = inputAnswers.front();
-    inputAnswers.pop_front();
-    return answer;
+    return takeFirst(inputAnswers);
 }
 
 std::optional<Prompts::SaveChoice> ScriptedPrompts::saveFile(QWidget *, const QString &title,
-                                                              const QString &defaultName, const QString &filter,
-                                                              int filterIndex)
+                                                             const QString &defaultName, const QString &filter,
+                                                             int filterIndex)
 {
     shown.append({QStringLiteral("save"), title,
                   defaultName + QLatin1Char('|') + filter + QLatin1Char('|') + QString::number(filterIndex)});
@@ -64,9 +79,7 @@ std::optional<Prompts::SaveChoice> ScriptedPrompts::saveFile(QWidget *, const QS
         QTest::qFail("unexpected save dialog", __FILE__, __LINE__);
         return std::nullopt;
     }
-    auto answer = saveAnswers.front();
-    saveAnswers.pop_front();
-    return answer;
+    return takeFirst(saveAnswers);
 }
 
 std::optional<QString> ScriptedPrompts::openFile(QWidget *, const QString &title, const QString &folder,
@@ -77,9 +90,7 @@ std::optional<QString> ScriptedPrompts::openFile(QWidget *, const QString &title
         QTest::qFail("unexpected open dialog", __FILE__, __LINE__);
         return std::nullopt;
     }
-    auto answer = openAnswers.front();
-    openAnswers.pop_front();
-    return answer;
+    return takeFirst(openAnswers);
 }
 
 TestInstallation::TestInstallation()
