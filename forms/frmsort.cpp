@@ -1,6 +1,13 @@
 #include "forms/frmsort.h"
 
+#include "catalogue/sort.h"
 #include "forms/frmmain.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
 
 namespace tavik {
 
@@ -9,6 +16,92 @@ TForm5::TForm5(TForm1 &mainWindow)
     , mainWindow_(mainWindow)
 {
     setObjectName(QStringLiteral("Form5"));
+    createComponents();
+}
+
+void TForm5::createComponents()
+{
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(247, 111);
+
+    Bevel1 = new QFrame(this);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel1->setFrameShape(QFrame::Panel);
+    Bevel1->setFrameShadow(QFrame::Raised);
+    Bevel1->setGeometry(8, 8, 232, 64);
+
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->move(16, 14);
+
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setEditable(false);
+    ComboBox1->setGeometry(16, 37, 216, 21);
+
+    Button1 = new QPushButton(this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(40, 80, 75, 25);
+    connect(Button1, &QPushButton::clicked, this, &TForm5::Button1Click);
+
+    Button2 = new QPushButton(this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setGeometry(128, 80, 75, 25);
+    connect(Button2, &QPushButton::clicked, this, &TForm5::Button2Click);
+
+    setTabOrder(ComboBox1, Button2);
+    setTabOrder(Button2, Button1);
+}
+
+QString TForm5::message(const char *key) const
+{
+    return mainWindow_.programText(mainWindow_.state().messages.text(key));
+}
+
+void TForm5::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous())
+        FormShow();
+    QDialog::showEvent(event);
+}
+
+void TForm5::FormShow()
+{
+    setWindowTitle(message("frmsort.message03"));
+    Label1->setText(message("frmsort.message01"));
+    Label1->adjustSize();
+    Button1->setText(message("frmsort.message02"));
+    Button2->setText(message("frmsort.message04"));
+
+    // Every column is offered, however many the catalogue has.
+    const ComponentTable &table = mainWindow_.state().table;
+    ComboBox1->clear();
+    for (int column = 0; column < table.columnCount(); ++column)
+        ComboBox1->addItem(mainWindow_.programText(table.cell(column, 0)));
+    ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
+    ComboBox1->setFocus();
+}
+
+void TForm5::Button1Click()
+{
+    ProgramState &state = mainWindow_.state();
+    if (!sortRowsByColumn(state.table, ComboBox1->currentIndex()))
+        return;
+    mainWindow_.tableRowsChanged();
+    if (state.table.rowCount() < 2)
+        return;
+    // Row 1 becomes current and the panel shows the component now in it,
+    // also when row 1 was current already (its component may have changed).
+    if (mainWindow_.currentRow() == 1)
+        mainWindow_.StringGrid1Selection();
+    else
+        mainWindow_.setCurrentRow(1);
+}
+
+void TForm5::Button2Click()
+{
+    close();
 }
 
 } // namespace tavik

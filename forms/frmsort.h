@@ -2,10 +2,17 @@
 
 #include <QDialog>
 
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+
 namespace tavik {
 
 class TForm1;
 
+// The sort dialog: reorders the data rows of the main window's grid by the
+// text of one column, moving whole rows with their pin-out and description.
 class TForm5 final : public QDialog
 {
     Q_OBJECT
@@ -14,7 +21,26 @@ class TForm5 final : public QDialog
 public:
     explicit TForm5(TForm1 &mainWindow);
 
+    // Sets the texts and refills the base-column list with column 0 selected.
+    void FormShow();
+    // Sorts the grid by the selected base column.
+    void Button1Click();
+    // Closes the dialog.
+    void Button2Click();
+
+    QFrame *Bevel1 = nullptr;
+    QLabel *Label1 = nullptr;
+    QComboBox *ComboBox1 = nullptr;
+    QPushButton *Button1 = nullptr;
+    QPushButton *Button2 = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void createComponents();
+    QString message(const char *key) const;
+
     TForm1 &mainWindow_;
 };
 
