@@ -1,10 +1,33 @@
 #include "forms/frmmain.h"
 
+#include "app/folders.h"
+#include "app/settings.h"
+#include "forms/prompts.h"
+#include "update/versioncheck.h"
+
+#include <QLabel>
+
 namespace tavik {
 
+// Start-up steps 16 to 18. The fetches block the start, as the whole start-up
+// does; the main window is shown only afterwards.
 void TForm1::runOnlineChecks()
 {
-    state_.OfflineMode = state_.firstArgument == "-o" || state_.firstArgument == "--offline";
+    const OnlineCheckResult result =
+        tavik::runOnlineChecks(state_.firstArgument, updateBaseUrl(), state_.DatabaseVersion,
+                               programVersionMarkerPath(state_.folders.userDataDir), ProgramVersion, FetchOptions{},
+                               [this](const OnlineCheckResult &database) {
+                                   state_.OfflineMode = database.offlineMode;
+                                   state_.NewDatabaseAvailable = database.newDatabaseAvailable;
+                                   if (database.newDatabaseAvailable)
+                                       prompts_.showMessage(this, message("frmmain.message35"));
+                               });
+    state_.OfflineMode = result.offlineMode;
+    state_.NewDatabaseAvailable = result.newDatabaseAvailable;
+    if (result.program.statusNote)
+        StatusBar1Panel1->setText(QLatin1Char(' ') + message("frmmain.message41"));
+    if (result.program.announce)
+        prompts_.showMessage(this, message("frmmain.message41") + QLatin1Char(' ') + message("frmmain.message42"));
 }
 
 } // namespace tavik

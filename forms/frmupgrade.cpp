@@ -1,14 +1,205 @@
 #include "forms/frmupgrade.h"
 
+#include "app/settings.h"
+#include "forms/downloadprogress.h"
 #include "forms/frmmain.h"
+#include "forms/prompts.h"
+#include "update/upgrade.h"
+
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
 
 namespace tavik {
+
+namespace {
+
+std::filesystem::path pathOf(const QString &fileName)
+{
+    return std::filesystem::path(QFile::encodeName(fileName).toStdString());
+}
+
+QString nameOf(const std::filesystem::path &path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path.string()));
+}
+
+} // namespace
 
 TForm6::TForm6(TForm1 &mainWindow)
     : QDialog(&mainWindow)
     , mainWindow_(mainWindow)
 {
     setObjectName(QStringLiteral("Form6"));
+    createComponents();
+}
+
+void TForm6::createComponents()
+{
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(302, 165);
+    move(523, 339);
+
+    const auto frame = [this](const char *name, QFrame::Shape shape, QFrame::Shadow shadow, QRect geometry) {
+        auto *f = new QFrame(this);
+        f->setObjectName(QLatin1String(name));
+        f->setFrameShape(shape);
+        f->setFrameShadow(shadow);
+        f->setGeometry(geometry);
+        return f;
+    };
+    const auto label = [this](const char *name, QPoint position) {
+        auto *l = new QLabel(this);
+        l->setObjectName(QLatin1String(name));
+        l->move(position);
+        return l;
+    };
+    const auto button = [this](const char *name, QRect geometry, void (TForm6::*handler)()) {
+        auto *b = new QPushButton(this);
+        b->setObjectName(QLatin1String(name));
+        b->setGeometry(geometry);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, handler);
+        return b;
+    };
+
+    Bevel1 = frame("Bevel1", QFrame::Panel, QFrame::Raised, {8, 8, 288, 122});
+    Label1 = label("Label1", {18, 24});
+    Button1 = button("Button1", {210, 16, 75, 25}, &TForm6::Button1Click);
+    Bevel2 = frame("Bevel2", QFrame::HLine, QFrame::Sunken, {18, 48, 267, 2});
+    Label2 = label("Label2", {18, 64});
+    Button2 = button("Button2", {210, 56, 75, 25}, &TForm6::Button2Click);
+    Bevel3 = frame("Bevel3", QFrame::HLine, QFrame::Sunken, {18, 88, 267, 2});
+    Label3 = label("Label3", {18, 104});
+    Button4 = button("Button4", {210, 96, 75, 25}, &TForm6::Button4Click);
+    Button3 = button("Button3", {112, 136, 75, 25}, &TForm6::Button3Click);
+
+    setTabOrder(Button1, Button2);
+    setTabOrder(Button2, Button4);
+    setTabOrder(Button4, Button3);
+    Button1->setFocus();
+}
+
+QString TForm6::message(const char *key) const
+{
+    return mainWindow_.programText(mainWindow_.state().messages.text(key));
+}
+
+void TForm6::showMessage(const QString &text)
+{
+    mainWindow_.prompts().showMessage(this, text);
+}
+
+void TForm6::setButtonsEnabled(bool enabled)
+{
+    for (QPushButton *b : {Button1, Button2, Button3, Button4})
+        b->setEnabled(enabled);
+}
+
+void TForm6::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous())
+        FormShow();
+    QDialog::showEvent(event);
+}
+
+void TForm6::FormShow()
+{
+    const ProgramState &state = mainWindow_.state();
+    upgradeDir_ = state.folders.upgradeDir;
+
+    setWindowTitle(message("frmupgrade.message01"));
+    Label1->setText(message("frmupgrade.message05"));
+    Label2->setText(message("frmupgrade.message06"));
+    Label3->setText(message("frmupgrade.message14"));
+    for (QLabel *l : {Label1, Label2, Label3})
+        l->adjustSize();
+    Button1->setText(message("frmupgrade.message03") + QStringLiteral(".."));
+    Button2->setText(message("frmupgrade.message04"));
+    Button4->setText(message("frmupgrade.message15"));
+    Button3->setText(message("frmupgrade.message02"));
+
+    RestartNeeded = false;
+    setButtonsEnabled(true);
+    // Offline, or without an update server, there is nothing to download from.
+    if (state.OfflineMode || updateBaseUrl().empty())
+        Button2->setEnabled(false);
+    Button1->setFocus();
+}
+
+void TForm6::Button1Click()
+{
+    const ProgramState &state = mainWindow_.state();
+    const std::optional<QString> chosen = mainWindow_.prompts().openFile(
+        this, message("frmupgrade.message07"), nameOf(state.folders.profileDir), QStringLiteral("*.zip"));
+    if (!chosen)
+        return;
+    RestartNeeded = true;
+    const UpgradeOutcome outcome = installArchiveFromFile(pathOf(*chosen), upgradeDir_, state.DatabaseCode);
+    showMessage(message(outcome.messageKey.c_str()));
+    RestartNeeded = outcome.restartNeeded;
+}
+
+void TForm6::Button2Click()
+{
+    const ProgramState &state = mainWindow_.state();
+    RestartNeeded = true;
+    if (!state.NewDatabaseAvailable) {
+        showMessage(message("frmupgrade.message08"));
+        RestartNeeded = false;
+        return;
+    }
+
+    setButtonsEnabled(false);
+    busy_ = true;
+    UpgradeOutcome outcome;
+    {
+        QString title = message("frmupgrade.message04");
+        title.remove(QLatin1Char('&'));
+        DownloadProgress progress(this, title);
+        FetchOptions options = archiveFetchOptions();
+        options.progress = progress.callback();
+        outcome = downloadAndInstall(updateBaseUrl(), true, upgradeDir_, state.DatabaseCode, options);
+    }
+    busy_ = false;
+    setButtonsEnabled(true);
+    showMessage(message(outcome.messageKey.c_str()));
+    RestartNeeded = outcome.restartNeeded;
+}
+
+void TForm6::Button4Click()
+{
+    RestartNeeded = true;
+    // No confirmation: the bundled set is always there to fall back on.
+    for (std::size_t i = 0, failed = removeUpgrade(upgradeDir_).size(); i < failed; ++i)
+        showMessage(message("frmupgrade.message16"));
+}
+
+void TForm6::Button3Click()
+{
+    reject();
+}
+
+void TForm6::FormCloseQuery(bool &canClose)
+{
+    if (RestartNeeded) {
+        showMessage(message("frmupgrade.message17"));
+        mainWindow_.requestTermination();
+    }
+    canClose = true;
+}
+
+void TForm6::done(int result)
+{
+    if (busy_)
+        return; // the download is not interrupted by closing the dialog
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    if (canClose)
+        QDialog::done(result);
 }
 
 } // namespace tavik

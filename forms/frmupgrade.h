@@ -2,10 +2,20 @@
 
 #include <QDialog>
 
+#include <filesystem>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
 namespace tavik {
 
 class TForm1;
 
+// The upgrade dialog: installs an upgrade archive from a file or from the
+// update server into the upgrade folder, or removes the installed upgrade.
+// Every change takes effect at the next start, so closing the dialog after a
+// change ends the program.
 class TForm6 final : public QDialog
 {
     Q_OBJECT
@@ -14,8 +24,44 @@ class TForm6 final : public QDialog
 public:
     explicit TForm6(TForm1 &mainWindow);
 
+    // Event handlers, named after the component and event that run them.
+    void FormShow();
+    void FormCloseQuery(bool &canClose);
+    void Button1Click(); // install and upgrade from file
+    void Button2Click(); // install and upgrade from internet
+    void Button3Click(); // close
+    void Button4Click(); // remove all upgrade
+
+    // The dialog changed, or may have changed, the upgrade folder since it was shown.
+    bool restartNeeded() const { return RestartNeeded; }
+
+    QFrame *Bevel1 = nullptr;
+    QLabel *Label1 = nullptr;
+    QPushButton *Button1 = nullptr;
+    QFrame *Bevel2 = nullptr;
+    QLabel *Label2 = nullptr;
+    QPushButton *Button2 = nullptr;
+    QFrame *Bevel3 = nullptr;
+    QLabel *Label3 = nullptr;
+    QPushButton *Button4 = nullptr;
+    QPushButton *Button3 = nullptr;
+
+    // Every way of closing the dialog (close box, Escape, Button3) ends here.
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void createComponents();
+    void setButtonsEnabled(bool enabled);
+    QString message(const char *key) const;
+    void showMessage(const QString &text);
+
     TForm1 &mainWindow_;
+    std::filesystem::path upgradeDir_;
+    bool RestartNeeded = false;
+    bool busy_ = false; // a download is running
 };
 
 } // namespace tavik
