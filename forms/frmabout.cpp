@@ -83,6 +83,11 @@ void TForm2::createComponents()
     Label5->setText(QStringLiteral("E-mail: ") + QString::fromUtf8(ContactAddress));
     Label6 = label("Label6", {13, 167}, linkColour);
     Label6->setText(QStringLiteral("Web: ") + QString::fromStdString(homePageUrl()));
+    // The small lines fit the picture's width in any language.
+    QFont smallFont = font();
+    smallFont.setPixelSize(11);
+    for (QLabel *l : {Label3, Label4, Label5, Label6})
+        l->setFont(smallFont);
     for (QLabel *l : {Label3, Label5, Label6})
         l->adjustSize();
 
