@@ -106,6 +106,18 @@ TEST(ParameterSearch, SameTitleTwiceReadsTheLeftmostColumn)
     EXPECT_EQ(tavik::searchParameters(table, {{"U/V", 10, 100}}).names, std::vector<std::string>{"Left"});
 }
 
+TEST(ParameterSearch, ColumnsBeyond255AreSearched)
+{
+    ComponentTable table(300, 3);
+    table.setCell(290, 0, "Far");
+    table.setCell(0, 1, "A");
+    table.setCell(290, 1, "50");
+    table.setCell(0, 2, "B");
+    table.setCell(290, 2, "500");
+    EXPECT_EQ(tavik::parameterColumn(table, "Far"), 290);
+    EXPECT_EQ(tavik::searchParameters(table, {{"Far", 10, 100}}).names, std::vector<std::string>{"A"});
+}
+
 TEST(ParameterSearch, OfferedTitlesLeaveOutTheFixedAndTheLastColumns)
 {
     // Parameter columns 3 to 9: the titles of 3 to 8, alphabetically, case ignored.

@@ -159,6 +159,21 @@ TEST(SortRows, ColumnOutsideTheTableMovesNothing)
     }
 }
 
+TEST(SortRows, WideTablesMoveEveryColumn)
+{
+    // Beyond 256 columns nothing is left behind, and a far column can be the key.
+    ComponentTable table(300, 3);
+    for (int column = 0; column < 300; ++column) {
+        table.setCell(column, 1, "b" + std::to_string(column));
+        table.setCell(column, 2, "a" + std::to_string(column));
+    }
+    ASSERT_TRUE(tavik::sortRowsByColumn(table, 299));
+    for (int column = 0; column < 300; ++column) {
+        EXPECT_EQ(table.cell(column, 1), "a" + std::to_string(column));
+        EXPECT_EQ(table.cell(column, 2), "b" + std::to_string(column));
+    }
+}
+
 TEST(SortRows, TitleRowOnlyStaysAsItIs)
 {
     ComponentTable table;
