@@ -196,10 +196,17 @@ void TForm6::done(int result)
 {
     if (busy_)
         return; // the download is not interrupted by closing the dialog
-    bool canClose = true;
-    FormCloseQuery(canClose);
-    if (canClose)
-        QDialog::done(result);
+    // Ending the application closes every window, this one included, while
+    // FormCloseQuery is still running: that close only hides the dialog.
+    if (!closing_) {
+        closing_ = true;
+        bool canClose = true;
+        FormCloseQuery(canClose);
+        closing_ = false;
+        if (!canClose)
+            return;
+    }
+    QDialog::done(result);
 }
 
 } // namespace tavik

@@ -61,7 +61,8 @@ private:
     TForm1 &mainWindow_;
     std::filesystem::path upgradeDir_;
     bool RestartNeeded = false;
-    bool busy_ = false; // a download is running
+    bool busy_ = false;    // a download is running
+    bool closing_ = false; // FormCloseQuery is running
 };
 
 } // namespace tavik

@@ -223,6 +223,42 @@ private slots:
         QCOMPARE(program->Form1->terminationRequested(), terminates);
     }
 
+    // In the running program the termination request ends the event loop;
+    // the dialog's own close during that ends it once, with one message.
+    void closingAfterAChangeEndsTheRunningProgram_data()
+    {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("Close button") << false;
+        QTest::newRow("close box") << true;
+    }
+
+    void closingAfterAChangeEndsTheRunningProgram()
+    {
+        QFETCH(bool, closeBox);
+        auto program = start("");
+        TForm6 &form = *program->Form6;
+        program->Form1->show();
+        program->prompts.clear();
+        bool stillRunning = false;
+        QTimer::singleShot(0, &form, [&] {
+            form.show();
+            form.Button4->click(); // remove: a change
+            if (closeBox)
+                form.close();
+            else
+                form.Button3->click();
+        });
+        QTimer::singleShot(10000, qApp, [&] {
+            stillRunning = true;
+            QCoreApplication::exit(1);
+        });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(!stillRunning);
+        QVERIFY(!form.isVisible());
+        QCOMPARE(program->prompts.messages(), QStringList{Restart});
+        QVERIFY(program->Form1->terminationRequested());
+    }
+
     void browseAsksForAZipInTheProfileFolder()
     {
         auto program = start("");
