@@ -112,11 +112,17 @@ void TForm6::FormShow()
     upgradeDir_ = state.folders.upgradeDir;
 
     setWindowTitle(message("frmupgrade.message01"));
-    Label1->setText(message("frmupgrade.message05"));
-    Label2->setText(message("frmupgrade.message06"));
-    Label3->setText(message("frmupgrade.message14"));
-    for (QLabel *l : {Label1, Label2, Label3})
+    // A label sizes itself to its text, but never runs under the buttons: a
+    // text too long for the room in this font is shortened, whole in its tip.
+    const int room = Button1->x() - Label1->x() - 4;
+    for (const auto &[l, key] : {std::pair{Label1, "frmupgrade.message05"}, std::pair{Label2, "frmupgrade.message06"},
+                                 std::pair{Label3, "frmupgrade.message14"}}) {
+        const QString text = message(key);
+        const QString shown = l->fontMetrics().elidedText(text, Qt::ElideRight, room);
+        l->setText(shown);
+        l->setToolTip(shown == text ? QString() : text);
         l->adjustSize();
+    }
     Button1->setText(message("frmupgrade.message03") + QStringLiteral(".."));
     Button2->setText(message("frmupgrade.message04"));
     Button4->setText(message("frmupgrade.message15"));

@@ -126,9 +126,19 @@ private slots:
         form.show();
         QCOMPARE(form.windowTitle(), QStringLiteral("Upgrade database"));
         QCOMPARE(form.size(), QSize(302, 165));
-        QCOMPARE(form.Label1->text(), QStringLiteral("Install and upgrade from file"));
-        QCOMPARE(form.Label2->text(), QStringLiteral("Install and upgrade from internet"));
-        QCOMPARE(form.Label3->text(), QStringLiteral("Remove all upgrade"));
+        // Each label shows its text, or as much as fits left of the buttons
+        // with the whole text as its tip.
+        const struct
+        {
+            QLabel *label;
+            QString text;
+        } labels[] = {{form.Label1, QStringLiteral("Install and upgrade from file")},
+                      {form.Label2, QStringLiteral("Install and upgrade from internet")},
+                      {form.Label3, QStringLiteral("Remove all upgrade")}};
+        for (const auto &l : labels) {
+            QVERIFY2(l.label->text() == l.text || l.label->toolTip() == l.text, qPrintable(l.text));
+            QVERIFY(l.label->geometry().right() < form.Button1->x());
+        }
         QCOMPARE(form.Button1->text(), QStringLiteral("&Browse.."));
         QCOMPARE(form.Button2->text(), QStringLiteral("&Download"));
         QCOMPARE(form.Button4->text(), QStringLiteral("&Remove"));
