@@ -96,6 +96,7 @@ TEST(ProgramVersionLines, TheMarkerMakesTheAnnouncementOncePerVersion)
     } starts[] = {
         {{"h1", "h2", "1.0pre2"}, false, false, "-"},
         {{"h1", "h2"}, false, false, "-"},
+        {{"h1", "h2", ""}, false, false, "-"}, // an empty line is no version
         {{"h1", "1.0", "1.0pre2", "x"}, false, false, "-"}, // line 3 counts, not line 2
         {{"h1", "h2", "1.0"}, true, true, "1.0\r\n"},       // lower counts as new
         {{"h1", "h2", "1.0"}, false, true, "1.0\r\n"},      // the next start: the note only
