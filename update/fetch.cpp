@@ -1,9 +1,8 @@
 #include "update/fetch.h"
 
-#include <curl/curl.h>
+#include "update/curllibrary.h"
 
 #include <memory>
-#include <mutex>
 
 namespace tavik {
 
@@ -63,53 +62,48 @@ int transferInfo(void *userData, curl_off_t expected, curl_off_t arrived, curl_o
     return 0;
 }
 
-void initialiseLibrary()
-{
-    // libcurl's global set-up is done once per process, before the first handle.
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 bool fetch(const std::string &url, Transfer &transfer)
 {
-    initialiseLibrary();
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(), &curl_easy_cleanup);
+    const CurlLibrary *lib = curlLibrary();
+    if (lib == nullptr)
+        return false;
+    std::unique_ptr<CURL, decltype(lib->easyCleanup)> handle(lib->easyInit(), lib->easyCleanup);
     if (!handle)
         return false;
     CURL *curl = handle.get();
     const FetchOptions &options = *transfer.options;
 
-    bool ready = curl_easy_setopt(curl, CURLOPT_URL, url.c_str()) == CURLE_OK;
+    bool ready = lib->easySetopt(curl, CURLOPT_URL, url.c_str()) == CURLE_OK;
     // Only http and https, for the first request and for every redirect.
-    ready = ready && curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
-    ready = ready && curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK;
-    ready = ready && curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;
-    ready = ready && curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L) == CURLE_OK;
-    ready = ready && curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L) == CURLE_OK;
-    ready = ready && curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK;
-    ready = ready && curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
-    ready = ready && curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
-    ready = ready && curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
-                                      static_cast<long>(options.connectTimeout.count())) == CURLE_OK;
+    ready = ready && lib->easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
+    ready = ready && lib->easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK;
+    ready = ready && lib->easySetopt(curl, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;
+    ready = ready && lib->easySetopt(curl, CURLOPT_MAXREDIRS, 5L) == CURLE_OK;
+    ready = ready && lib->easySetopt(curl, CURLOPT_HTTPGET, 1L) == CURLE_OK;
+    ready = ready && lib->easySetopt(curl, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK;
+    ready = ready && lib->easySetopt(curl, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
+    ready = ready && lib->easySetopt(curl, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
+    ready = ready && lib->easySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
+                                     static_cast<long>(options.connectTimeout.count())) == CURLE_OK;
     // Error statuses fail the transfer before their body reaches us.
-    ready = ready && curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L) == CURLE_OK;
+    ready = ready && lib->easySetopt(curl, CURLOPT_FAILONERROR, 1L) == CURLE_OK;
     // A body announced larger than the limit is refused before it arrives;
     // receiveBody enforces the limit on bodies of unknown length.
-    ready = ready && curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes)) ==
-                         CURLE_OK;
-    ready = ready && curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &receiveBody) == CURLE_OK;
-    ready = ready && curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer) == CURLE_OK;
-    ready = ready && curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &transferInfo) == CURLE_OK;
-    ready = ready && curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer) == CURLE_OK;
-    ready = ready && curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
+    ready = ready &&
+            lib->easySetopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes)) == CURLE_OK;
+    ready = ready && lib->easySetopt(curl, CURLOPT_WRITEFUNCTION, &receiveBody) == CURLE_OK;
+    ready = ready && lib->easySetopt(curl, CURLOPT_WRITEDATA, &transfer) == CURLE_OK;
+    ready = ready && lib->easySetopt(curl, CURLOPT_XFERINFOFUNCTION, &transferInfo) == CURLE_OK;
+    ready = ready && lib->easySetopt(curl, CURLOPT_XFERINFODATA, &transfer) == CURLE_OK;
+    ready = ready && lib->easySetopt(curl, CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
     if (!ready)
         return false;
 
     transfer.lastArrival = Clock::now();
-    if (curl_easy_perform(curl) != CURLE_OK || transfer.overLimit || transfer.stalled)
+    if (lib->easyPerform(curl) != CURLE_OK || transfer.overLimit || transfer.stalled)
         return false;
     long status = 0;
-    if (curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK)
+    if (lib->easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK)
         return false;
     return status >= 200 && status < 300;
 }
