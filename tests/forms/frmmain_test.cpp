@@ -71,6 +71,26 @@ void writeStandardSet(const TestInstallation &installation)
     writePicture(installation, "to-18.png", 50, 80);
 }
 
+// The standard set installed and the program started on it, with
+// "Small NPN" (the second category) chosen.
+struct StandardInstallation : TestInstallation
+{
+    StandardInstallation() { writeStandardSet(*this); }
+};
+
+struct SmallNpnProgram
+{
+    SmallNpnProgram()
+    {
+        form.ComboBox1->setCurrentIndex(1);
+        form.ComboBox1Change();
+    }
+
+    StandardInstallation installation;
+    TestProgram program{installation.environment("en_US")};
+    TForm1 &form = *program.Form1;
+};
+
 QStringList gridRow(const TForm1 &form, int viewRow)
 {
     QStringList cells;
@@ -121,8 +141,7 @@ void MainWindowTest::startsOnAnEmptyFolderWithMissingFiles()
 
 void MainWindowTest::startsWithoutVersionFile()
 {
-    TestInstallation installation;
-    writeStandardSet(installation);
+    StandardInstallation installation;
     fs::remove(installation.libraryDir() / "version.txt");
     TestProgram program(installation.environment("en_US"));
     TForm1 &form = *program.Form1;
@@ -137,8 +156,7 @@ void MainWindowTest::startsWithoutVersionFile()
 
 void MainWindowTest::skipsADamagedCatalogue()
 {
-    TestInstallation installation;
-    writeStandardSet(installation);
+    StandardInstallation installation;
     installation.writeFile("library/library_en/broken.trcx", "<catalogue><header><dscr>Broken</dscr>");
     TestProgram program(installation.environment("en_US"));
     TForm1 &form = *program.Form1;
@@ -165,8 +183,7 @@ void MainWindowTest::skipsADamagedCatalogue()
 
 void MainWindowTest::loadsTheChosenCatalogue()
 {
-    TestInstallation installation;
-    writeStandardSet(installation);
+    StandardInstallation installation;
     TestProgram program(installation.environment("en_US"));
     TForm1 &form = *program.Form1;
     QVERIFY(program.prompts.messages().isEmpty());
@@ -190,12 +207,8 @@ void MainWindowTest::loadsTheChosenCatalogue()
 
 void MainWindowTest::panelShowsTheCurrentRow()
 {
-    TestInstallation installation;
-    writeStandardSet(installation);
-    TestProgram program(installation.environment("en_US"));
-    TForm1 &form = *program.Form1;
-    form.ComboBox1->setCurrentIndex(1);
-    form.ComboBox1Change();
+    SmallNpnProgram started;
+    TForm1 &form = started.form;
 
     // Row 1: TO-92 found as to-92.png, 400x200 scaled into 200x100.
     QCOMPARE(form.Memo1->toPlainText(), QStringLiteral(" 1:\tCollector\n 2:\tBase\n 3:\tEmitter\n"));
@@ -242,12 +255,9 @@ void MainWindowTest::typeSearch()
     QFETCH(int, expectedRow);
     QFETCH(QString, expectedInitialText);
 
-    TestInstallation installation;
-    writeStandardSet(installation);
-    TestProgram program(installation.environment("en_US"));
-    TForm1 &form = *program.Form1;
-    form.ComboBox1->setCurrentIndex(1);
-    form.ComboBox1Change();
+    SmallNpnProgram started;
+    TestProgram &program = started.program;
+    TForm1 &form = started.form;
     form.setCurrentRow(startRow);
 
     program.prompts.inputAnswers.push_back(answer);
@@ -277,8 +287,7 @@ void MainWindowTest::typeSearch()
 
 void MainWindowTest::descriptionToggleAndGridLayout()
 {
-    TestInstallation installation;
-    writeStandardSet(installation);
+    StandardInstallation installation;
     TestProgram program(installation.environment("en_US"));
     TForm1 &form = *program.Form1;
     form.show();
@@ -331,12 +340,8 @@ void MainWindowTest::autoFillSpreadsTheGridWidth()
 
 void MainWindowTest::copiesTheBoxes()
 {
-    TestInstallation installation;
-    writeStandardSet(installation);
-    TestProgram program(installation.environment("en_US"));
-    TForm1 &form = *program.Form1;
-    form.ComboBox1->setCurrentIndex(1);
-    form.ComboBox1Change();
+    SmallNpnProgram started;
+    TForm1 &form = started.form;
 
     form.MenuItem20Click();
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral(" 1:\tCollector\n 2:\tBase\n 3:\tEmitter\n"));
@@ -354,8 +359,7 @@ void MainWindowTest::copiesTheBoxes()
 
 void MainWindowTest::helpViewerFromPath()
 {
-    TestInstallation installation;
-    writeStandardSet(installation);
+    StandardInstallation installation;
     TestProgram program(installation.environment("en_US"));
     TForm1 &form = *program.Form1;
     const QByteArray savedPath = qgetenv("PATH");
