@@ -54,9 +54,6 @@ void TForm2::createComponents()
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(8, 9, 193, 175);
     Image1->setAlignment(Qt::AlignCenter);
-    const QPixmap picture(QStringLiteral(":/about.png"));
-    if (!picture.isNull())
-        Image1->setPixmap(picture.scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 
     // The labels have no background of their own: the picture shows through.
     const QColor windowColour = palette().color(QPalette::Base);
@@ -112,6 +109,12 @@ void TForm2::showEvent(QShowEvent *event)
 
 void TForm2::Form2Show()
 {
+    // The picture is decoded at the first showing, not at every program start.
+    if (Image1->pixmap().isNull()) {
+        const QPixmap picture(QStringLiteral(":/about.png"));
+        if (!picture.isNull())
+            Image1->setPixmap(picture.scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
     setWindowTitle(message("frmabout.message01"));
     Label1->setText(QStringLiteral("%1 %2").arg(QLatin1String(ProductName), QLatin1String(ProgramVersion)));
     Label2->setText(message("frmabout.message03"));
