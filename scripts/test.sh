@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Tavik with warnings as errors and runs every
 # test: the core tests, the window tests (offscreen) and the program entry,
-# then the core tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# then all of them again under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
@@ -12,7 +12,7 @@ cmake --build build --parallel "$jobs"
 ctest --test-dir build --output-on-failure --parallel "$jobs"
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVIK_WERROR=ON \
-  -DTAVIK_SANITIZE=ON -DTAVIK_BUILD_GUI=OFF -DTAVIK_BUILD_BENCH=OFF
+  -DTAVIK_SANITIZE=ON -DTAVIK_BUILD_BENCH=OFF
 cmake --build build-sanitize --parallel "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs"
