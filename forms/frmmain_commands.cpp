@@ -5,6 +5,7 @@
 
 #include "catalogue/columnsizing.h"
 #include "catalogue/searchpath.h"
+#include "catalogue/textconversion.h"
 #include "catalogue/typesearch.h"
 #include "forms/frmabout.h"
 #include "forms/frmparsearch.h"
@@ -22,24 +23,11 @@
 
 namespace tavik {
 
-namespace {
-
-std::string asciiUpperCase(std::string text)
-{
-    for (char &c : text) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
-}
-
-} // namespace
-
 // Type search: the first row from the top whose type name equals the given
 // one, letter case aside, becomes the current row.
 void TForm1::MenuItem15Click()
 {
-    const std::string current = asciiUpperCase(state_.table.cell(0, currentRow()));
+    const std::string current = asciiUpper(state_.table.cell(0, currentRow()));
     const std::optional<QString> answer =
         prompts_.inputText(this, message("frmmain.message04"), message("frmmain.message25"), programText(current));
     if (!answer)

@@ -4,6 +4,7 @@
 #include "forms/frmmain.h"
 
 #include "catalogue/datasheetboxes.h"
+#include "catalogue/textconversion.h"
 #include "forms/textcodec.h"
 
 #include <QApplication>
@@ -32,15 +33,6 @@ QString boxText(const std::vector<std::string> &lines)
     return text;
 }
 
-std::string asciiLowerCase(std::string text)
-{
-    for (char &c : text) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
-
 void showFromStart(QPlainTextEdit *box, const QString &text)
 {
     box->setPlainText(text);
@@ -65,7 +57,7 @@ void TForm1::StringGrid1Selection()
     // Every component of a package shows the package's picture, found by the
     // package name with its ASCII letters lower-cased.
     const std::string package = hasRow ? state_.table.cell(2, row) : std::string();
-    const std::filesystem::path file = state_.folders.databaseDir / "package" / (asciiLowerCase(package) + ".png");
+    const std::filesystem::path file = state_.folders.databaseDir / "package" / (asciiLower(package) + ".png");
     QImage picture;
     if (!hasRow || !picture.load(QString::fromStdString(file.string()), "PNG")) {
         Image1->clear();
