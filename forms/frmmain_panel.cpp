@@ -4,7 +4,7 @@
 #include "forms/frmmain.h"
 
 #include "catalogue/datasheetboxes.h"
-#include "catalogue/textconversion.h"
+#include "export/datasheet.h"
 #include "forms/textcodec.h"
 
 #include <QApplication>
@@ -57,7 +57,7 @@ void TForm1::StringGrid1Selection()
     // Every component of a package shows the package's picture, found by the
     // package name with its ASCII letters lower-cased.
     const std::string package = hasRow ? state_.table.cell(2, row) : std::string();
-    const std::filesystem::path file = state_.folders.databaseDir / "package" / (asciiLower(package) + ".png");
+    const std::filesystem::path file = state_.folders.databaseDir / "package" / packagePictureName(package);
     QImage picture;
     if (!hasRow || !picture.load(QString::fromStdString(file.string()), "PNG")) {
         Image1->clear();

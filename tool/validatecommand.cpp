@@ -4,7 +4,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/discovery.h"
 #include "catalogue/numberreading.h"
-#include "catalogue/textconversion.h"
+#include "export/datasheet.h"
 
 #include <ostream>
 #include <regex>
@@ -68,7 +68,7 @@ int validateCommand(ToolContext &context, const Arguments &args)
             if (name.empty())
                 continue; // no component in this row; the structure check names it
             const std::string &package = table->cell(2, row);
-            const std::string picture = asciiLower(package) + ".png";
+            const std::string picture = packagePictureName(package);
             if (!package.empty() && packagesChecked.insert(picture).second && !folderHolds(dir / "package", picture))
                 report(file.FileName, name, "package '" + package + "' has no picture");
             for (int column = 3; column < table->columnCount(); ++column) {
