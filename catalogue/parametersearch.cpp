@@ -84,13 +84,4 @@ ParameterSearchResult searchParameters(const ComponentTable &table, std::vector<
     return result;
 }
 
-std::optional<int> findResultRow(const ComponentTable &table, const std::string &name)
-{
-    for (int row = 1; row < table.rowCount(); ++row) {
-        if (table.cell(0, row) == name)
-            return row;
-    }
-    return std::nullopt;
-}
-
 } // namespace tavik

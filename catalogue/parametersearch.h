@@ -2,7 +2,6 @@
 
 #include "catalogue/componenttable.h"
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,10 +40,6 @@ int parameterColumn(const ComponentTable &table, const std::string &title);
 // the bounds of every criterion. A criterion whose title names no column
 // matches no row.
 ParameterSearchResult searchParameters(const ComponentTable &table, std::vector<ParameterCriterion> criteria);
-
-// The first data row whose type name (column 0) equals name exactly (case
-// included), as a jump to a listed result needs it; nullopt when none does.
-std::optional<int> findResultRow(const ComponentTable &table, const std::string &name);
 
 // Sorts texts as the program's sorted lists do: byte by byte with ASCII
 // letters compared case-insensitively, equal texts keeping their order.

@@ -1,6 +1,7 @@
 #include "forms/frmparsearch.h"
 
 #include "catalogue/parametersearch.h"
+#include "catalogue/typesearch.h"
 #include "forms/frmmain.h"
 #include "forms/prompts.h"
 
@@ -316,7 +317,7 @@ void TForm3::Button4Click()
     if (selected.isEmpty())
         return;
     const std::string name = selected.front()->data(Qt::UserRole).toByteArray().toStdString();
-    const std::optional<int> row = findResultRow(mainWindow_.state().table, name);
+    const std::optional<int> row = findExactTypeRow(mainWindow_.state().table, name);
     if (!row) {
         mainWindow_.prompts().showMessage(this, message("frmmain.message26"));
         return;

@@ -1,4 +1,5 @@
 #include "catalogue/parametersearch.h"
+#include "catalogue/typesearch.h"
 
 #include <gtest/gtest.h>
 
@@ -134,11 +135,11 @@ TEST(ParameterSearch, OfferedTitlesLeaveOutTheFixedAndTheLastColumns)
 TEST(ParameterSearch, ResultRowIsTheFirstWithExactlyThatName)
 {
     const ComponentTable table = makeTable(Titles, {{"bc547"}, {"BC547"}, {"BC548"}, {"BC547"}});
-    EXPECT_EQ(tavik::findResultRow(table, "BC547"), 2);
-    EXPECT_EQ(tavik::findResultRow(table, "bc547"), 1);
-    EXPECT_EQ(tavik::findResultRow(table, "BC549"), std::nullopt);
+    EXPECT_EQ(tavik::findExactTypeRow(table, "BC547"), 2);
+    EXPECT_EQ(tavik::findExactTypeRow(table, "bc547"), 1);
+    EXPECT_EQ(tavik::findExactTypeRow(table, "BC549"), std::nullopt);
     // The title row is never a result.
-    EXPECT_EQ(tavik::findResultRow(table, "Type"), std::nullopt);
+    EXPECT_EQ(tavik::findExactTypeRow(table, "Type"), std::nullopt);
 }
 
 TEST(SortLikeListControl, IgnoresAsciiCaseAndKeepsEqualTextsInOrder)
