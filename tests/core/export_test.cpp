@@ -3,13 +3,13 @@
 #include "export/datasheet.h"
 #include "export/datasheetname.h"
 #include "export/replacingfile.h"
+#include "testsupport.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include <sys/resource.h>
@@ -19,54 +19,16 @@ namespace fs = std::filesystem;
 
 using namespace tavik;
 
+using tavik::testing::folderEntries;
+using tavik::testing::readFile;
+using tavik::testing::TempDir;
+using tavik::testing::writeFile;
+
 namespace {
 
 const fs::path FixtureDir = fs::path(TAVIK_SOURCE_DIR) / "tests" / "fixtures" / "export";
 const fs::path LibraryDir = FixtureDir / "library";
 constexpr const char *HomePage = "https://tavik.example.org/";
-
-std::string readBytes(const fs::path &file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const fs::path &file, const std::string &bytes)
-{
-    std::ofstream out(file, std::ios::binary);
-    out << bytes;
-}
-
-std::vector<std::string> folderEntries(const fs::path &folder)
-{
-    std::vector<std::string> names;
-    for (const fs::directory_entry &entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// A fresh folder below the system's temporary folder, removed afterwards.
-class TemporaryFolder
-{
-public:
-    TemporaryFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "tavik-export-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TemporaryFolder()
-    {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path &path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 ComponentTable loadFixture(const std::string &catalogue, bool utf8)
 {
@@ -102,13 +64,13 @@ TEST_P(ExportDatasheetReference, WritesTheReferenceFileByteForByte)
     const MessageTable messages;
     const DatasheetSource source{table, 1, c.utf8, messages, LibraryDir, HomePage};
 
-    TemporaryFolder folder;
+    TempDir folder;
     const bool html = c.format == DatasheetFormat::Html;
     const fs::path target = folder.path() / (html ? "sheet.html" : "sheet.txt");
     std::string error;
     const bool written = html ? WriteHtmlDatasheet(source, target, &error) : WriteTextDatasheet(source, target, &error);
 
-    EXPECT_EQ(readBytes(target), readBytes(FixtureDir / c.reference));
+    EXPECT_EQ(readFile(target), readFile(FixtureDir / c.reference));
     if (!html) {
         EXPECT_TRUE(written) << error;
         EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"sheet.txt"});
@@ -117,7 +79,7 @@ TEST_P(ExportDatasheetReference, WritesTheReferenceFileByteForByte)
     const std::string picture = packagePictureName(table.cell(2, 1));
     if (c.pictureExists) {
         EXPECT_TRUE(written) << error;
-        EXPECT_EQ(readBytes(folder.path() / "pics" / picture), readBytes(LibraryDir / "package" / picture));
+        EXPECT_EQ(readFile(folder.path() / "pics" / picture), readFile(LibraryDir / "package" / picture));
         EXPECT_EQ(folderEntries(folder.path() / "pics"), std::vector<std::string>{picture});
     } else {
         // The page is complete although its picture is missing.
@@ -192,7 +154,7 @@ class ExportDatasheetPicture : public ::testing::Test
 protected:
     ComponentTable table = loadFixture("transistors.trcx", false);
     MessageTable messages;
-    TemporaryFolder folder;
+    TempDir folder;
     fs::path page = folder.path() / "page.html";
 
     DatasheetSource source(const fs::path &databaseDir = LibraryDir) const
@@ -204,13 +166,13 @@ protected:
 TEST_F(ExportDatasheetPicture, ReusesThePicsFolderAndOverwritesThePicture)
 {
     fs::create_directory(folder.path() / "pics");
-    writeBytes(folder.path() / "pics" / "to-92.png", "an older picture");
-    writeBytes(folder.path() / "pics" / "other.png", "another package");
+    writeFile(folder.path() / "pics" / "to-92.png", "an older picture");
+    writeFile(folder.path() / "pics" / "other.png", "another package");
 
     std::string error;
     ASSERT_TRUE(WriteHtmlDatasheet(source(), page, &error)) << error;
-    EXPECT_EQ(readBytes(folder.path() / "pics" / "to-92.png"), readBytes(LibraryDir / "package" / "to-92.png"));
-    EXPECT_EQ(readBytes(folder.path() / "pics" / "other.png"), "another package");
+    EXPECT_EQ(readFile(folder.path() / "pics" / "to-92.png"), readFile(LibraryDir / "package" / "to-92.png"));
+    EXPECT_EQ(readFile(folder.path() / "pics" / "other.png"), "another package");
     EXPECT_EQ(folderEntries(folder.path() / "pics"), (std::vector<std::string>{"other.png", "to-92.png"}));
 
     // A second export into the same folder works the same way.
@@ -220,33 +182,33 @@ TEST_F(ExportDatasheetPicture, ReusesThePicsFolderAndOverwritesThePicture)
 
 TEST_F(ExportDatasheetPicture, EmptySourcePictureFailsAfterThePage)
 {
-    TemporaryFolder database;
+    TempDir database;
     fs::create_directory(database.path() / "package");
-    writeBytes(database.path() / "package" / "to-92.png", "");
+    writeFile(database.path() / "package" / "to-92.png", "");
     fs::create_directory(folder.path() / "pics");
-    writeBytes(folder.path() / "pics" / "to-92.png", "kept");
+    writeFile(folder.path() / "pics" / "to-92.png", "kept");
 
     std::string error;
     EXPECT_FALSE(WriteHtmlDatasheet(source(database.path()), page, &error));
     EXPECT_NE(error.find("empty"), std::string::npos) << error;
-    EXPECT_EQ(readBytes(page), htmlDatasheet(source()));
-    EXPECT_EQ(readBytes(folder.path() / "pics" / "to-92.png"), "kept");
+    EXPECT_EQ(readFile(page), htmlDatasheet(source()));
+    EXPECT_EQ(readFile(folder.path() / "pics" / "to-92.png"), "kept");
     EXPECT_EQ(folderEntries(folder.path() / "pics"), std::vector<std::string>{"to-92.png"});
 }
 
 TEST_F(ExportDatasheetPicture, PicsBeingAFileFailsAfterThePage)
 {
-    writeBytes(folder.path() / "pics", "not a folder");
+    writeFile(folder.path() / "pics", "not a folder");
     EXPECT_FALSE(WriteHtmlDatasheet(source(), page, nullptr));
-    EXPECT_EQ(readBytes(page), htmlDatasheet(source()));
-    EXPECT_EQ(readBytes(folder.path() / "pics"), "not a folder");
+    EXPECT_EQ(readFile(page), htmlDatasheet(source()));
+    EXPECT_EQ(readFile(folder.path() / "pics"), "not a folder");
 }
 
 TEST_F(ExportDatasheetPicture, PackageNameCannotReachOutOfPics)
 {
-    TemporaryFolder database;
+    TempDir database;
     fs::create_directories(database.path() / "package" / "..");
-    writeBytes(database.path() / "escape.png", "picture outside the package folder");
+    writeFile(database.path() / "escape.png", "picture outside the package folder");
     table.setCell(2, 1, "../escape");
 
     std::string error;
@@ -263,7 +225,7 @@ class ExportDatasheetReplace : public ::testing::Test
 protected:
     ComponentTable table = loadFixture("transistors.trcx", false);
     MessageTable messages;
-    TemporaryFolder folder;
+    TempDir folder;
 
     DatasheetSource source() const { return {table, 1, false, messages, LibraryDir, HomePage}; }
 };
@@ -271,12 +233,12 @@ protected:
 TEST_F(ExportDatasheetReplace, ReplacesAnExistingFileKeepingItsPermissions)
 {
     const fs::path target = folder.path() / "sheet.txt";
-    writeBytes(target, "old content");
+    writeFile(target, "old content");
     ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
 
     std::string error;
     ASSERT_TRUE(WriteTextDatasheet(source(), target, &error)) << error;
-    EXPECT_EQ(readBytes(target), readBytes(FixtureDir / "bc546b.txt"));
+    EXPECT_EQ(readFile(target), readFile(FixtureDir / "bc546b.txt"));
     struct stat status
     {
     };
@@ -288,7 +250,7 @@ TEST_F(ExportDatasheetReplace, ReplacesAnExistingFileKeepingItsPermissions)
 TEST_F(ExportDatasheetReplace, FolderThatIsAFileWritesNothing)
 {
     // Fails for every user, root included: the target's folder is a file.
-    writeBytes(folder.path() / "plain", "a file");
+    writeFile(folder.path() / "plain", "a file");
     for (const char *name : {"sheet.txt", "sheet.html"}) {
         const fs::path target = folder.path() / "plain" / name;
         std::string error;
@@ -298,7 +260,7 @@ TEST_F(ExportDatasheetReplace, FolderThatIsAFileWritesNothing)
         EXPECT_FALSE(error.empty()) << name;
     }
     EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"plain"});
-    EXPECT_EQ(readBytes(folder.path() / "plain"), "a file");
+    EXPECT_EQ(readFile(folder.path() / "plain"), "a file");
 }
 
 TEST_F(ExportDatasheetReplace, TargetThatIsAFolderLeavesNoTemporaryFile)
@@ -341,8 +303,8 @@ TEST_F(ExportDatasheetReplace, FailedWriteKeepsTheExistingFile)
 {
     const fs::path text = folder.path() / "sheet.txt";
     const fs::path html = folder.path() / "sheet.html";
-    writeBytes(text, "the previous text datasheet");
-    writeBytes(html, "the previous page");
+    writeFile(text, "the previous text datasheet");
+    writeFile(html, "the previous page");
     {
         FileSizeLimit limit(128);
         ASSERT_TRUE(limit.active());
@@ -351,8 +313,8 @@ TEST_F(ExportDatasheetReplace, FailedWriteKeepsTheExistingFile)
         EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
         EXPECT_FALSE(WriteHtmlDatasheet(source(), html, &error));
     }
-    EXPECT_EQ(readBytes(text), "the previous text datasheet");
-    EXPECT_EQ(readBytes(html), "the previous page");
+    EXPECT_EQ(readFile(text), "the previous text datasheet");
+    EXPECT_EQ(readFile(html), "the previous page");
     EXPECT_EQ(folderEntries(folder.path()), (std::vector<std::string>{"sheet.html", "sheet.txt"}));
 }
 
@@ -370,16 +332,16 @@ TEST_F(ExportDatasheetReplace, RowWithoutComponentWritesNothing)
 
 TEST(ExportDatasheetReplacingFile, DroppedWriterLeavesTargetAndNoTemporaryFile)
 {
-    TemporaryFolder folder;
+    TempDir folder;
     const fs::path target = folder.path() / "file.txt";
-    writeBytes(target, "before");
+    writeFile(target, "before");
     {
         ReplacingFile file(target);
         ASSERT_TRUE(file.open());
         ASSERT_TRUE(file.write("half of it"));
         EXPECT_EQ(folderEntries(folder.path()).size(), 2u);
     }
-    EXPECT_EQ(readBytes(target), "before");
+    EXPECT_EQ(readFile(target), "before");
     EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"file.txt"});
 }
 

@@ -158,14 +158,4 @@ TestProgram::~TestProgram()
     Form1.reset();
 }
 
-std::string catalogueXml(const std::string &title, const std::vector<std::string> &parameters,
-                         const std::string &components)
-{
-    std::string xml = "<?xml version=\"1.0\"?>\n<catalogue>\n  <header>\n    <dscr>" + title + "</dscr>\n";
-    for (const std::string &p : parameters)
-        xml += "    <prmt>" + p + "</prmt>\n";
-    xml += "  </header>\n" + components + "</catalogue>\n";
-    return xml;
-}
-
 } // namespace tavik

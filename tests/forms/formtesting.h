@@ -5,6 +5,7 @@
 
 #include "app/programstate.h"
 #include "forms/prompts.h"
+#include "testsupport.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -29,8 +30,8 @@ class ScriptedPrompts final : public Prompts
 public:
     struct Shown
     {
-        QString kind; // "message", "question", "input", "save", "open"
-        QString text; // message text, or the dialog's title/caption
+        QString kind;   // "message", "question", "input", "save", "open"
+        QString text;   // message text, or the dialog's title/caption
         QString detail; // prompt, default name or folder
     };
 
@@ -89,8 +90,11 @@ struct TestProgram
     std::unique_ptr<TForm6> Form6;
 };
 
-// A small catalogue file in the program's format.
-std::string catalogueXml(const std::string &title, const std::vector<std::string> &parameters,
-                         const std::string &components);
+// Catalogue fixtures and files, shared with the core tests.
+using testing::catalogueXml;
+using testing::componentXml;
+using testing::folderEntries;
+using testing::readFile;
+using testing::writeFile;
 
 } // namespace tavik

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 
 #include <unistd.h>
 
@@ -20,27 +19,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const QString SaveDetail = QStringLiteral("|HTML files (*.html)|*.html| text files (*.txt)|*.txt||1");
-
-std::string readBytes(const fs::path &file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const fs::path &file, const std::string &bytes)
-{
-    std::ofstream out(file, std::ios::binary);
-    out << bytes;
-}
-
-std::vector<std::string> folderEntries(const fs::path &folder)
-{
-    std::vector<std::string> names;
-    for (const fs::directory_entry &entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // One category: BC547 (TO-92, with a picture) and BC549 (SOT-23, without).
 void writeSet(const TestInstallation &installation)
@@ -166,7 +144,7 @@ void SaveCommandTest::completesTheNameByTheChosenFilter()
         expected.insert(expected.begin(), "pics");
     std::sort(expected.begin(), expected.end());
     QCOMPARE(folderEntries(out_), expected);
-    const std::string content = readBytes(out_ / written.toStdString());
+    const std::string content = readFile(out_ / written.toStdString());
     QVERIFY(content.starts_with(html ? "<!DOCTYPE HTML" : "Transistor datasheet\r\n"));
 }
 
@@ -176,7 +154,7 @@ void SaveCommandTest::writesThePageWithItsPicture()
     form().MenuItem10Click();
 
     QCOMPARE(prompts().messages(), QStringList());
-    const std::string page = readBytes(out_ / "sheet.html");
+    const std::string page = readFile(out_ / "sheet.html");
     QVERIFY(page.find("<title>Transistor datasheet - BC547</title>\r\n") != std::string::npos);
     QVERIFY(page.find("<b>Parameters:</b><br>\r\nVceo [V]: 45<br>\r\nIc [mA]: 100<br>\r\n<br>\r\n") !=
             std::string::npos);
@@ -185,7 +163,7 @@ void SaveCommandTest::writesThePageWithItsPicture()
                       "</td>\r\n") != std::string::npos);
     QVERIFY(page.find("<b>Pin-out:</b><br>\r\n 1:\tCollector<br>\r\n 2:\tBase<br>\r\n</td>\r\n") != std::string::npos);
     QVERIFY(page.find("<img src=\"pics/to-92.png\"") != std::string::npos);
-    QCOMPARE(readBytes(out_ / "pics" / "to-92.png"), readBytes(installation_->libraryDir() / "package" / "to-92.png"));
+    QCOMPARE(readFile(out_ / "pics" / "to-92.png"), readFile(installation_->libraryDir() / "package" / "to-92.png"));
 }
 
 void SaveCommandTest::writesTheCurrentRowAsText()
@@ -196,7 +174,7 @@ void SaveCommandTest::writesTheCurrentRowAsText()
 
     QCOMPARE(prompts().shown[0].detail, QStringLiteral("BC549") + SaveDetail);
     QCOMPARE(prompts().messages(), QStringList());
-    const std::string text = readBytes(out_ / "second.txt");
+    const std::string text = readFile(out_ / "second.txt");
     QVERIFY(text.starts_with("Transistor datasheet\r\n" + std::string(80, '=') + "\r\nType: BC549\r\n"));
     QVERIFY(text.find("\r\nDescription:\r\nNo picture.\r\n") != std::string::npos);
     QCOMPARE(folderEntries(out_), std::vector<std::string>{"second.txt"});
@@ -212,7 +190,7 @@ void SaveCommandTest::overwriteQuestion_data()
 void SaveCommandTest::overwriteQuestion()
 {
     QFETCH(bool, answer);
-    writeBytes(out_ / "sheet.txt", "an older file");
+    writeFile(out_ / "sheet.txt", "an older file");
     choose("sheet", 2);
     prompts().yesNoAnswers.push_back(answer);
     form().MenuItem10Click();
@@ -221,7 +199,7 @@ void SaveCommandTest::overwriteQuestion()
     QCOMPARE(prompts().shown[1].kind, QStringLiteral("question"));
     QCOMPARE(prompts().shown[1].text, QStringLiteral("File exists, overwrite?"));
     QCOMPARE(prompts().messages(), QStringList());
-    const std::string content = readBytes(out_ / "sheet.txt");
+    const std::string content = readFile(out_ / "sheet.txt");
     if (answer)
         QVERIFY(content.starts_with(TextStart));
     else
@@ -236,7 +214,7 @@ void SaveCommandTest::missingPictureKeepsThePage()
     form().MenuItem10Click();
 
     QCOMPARE(prompts().messages(), QStringList{QStringLiteral("Write error!")});
-    const std::string page = readBytes(out_ / "nopicture.html");
+    const std::string page = readFile(out_ / "nopicture.html");
     QVERIFY(page.find("<img src=\"pics/sot-23.png\"") != std::string::npos);
     QVERIFY(page.ends_with("</body>\r\n</html>\r\n"));
     QVERIFY(!fs::exists(out_ / "pics" / "sot-23.png"));
@@ -245,7 +223,7 @@ void SaveCommandTest::missingPictureKeepsThePage()
 void SaveCommandTest::unwritableFolderWritesNothing()
 {
     // A folder below a plain file cannot be written, whoever runs the test.
-    writeBytes(out_ / "plain", "a file");
+    writeFile(out_ / "plain", "a file");
     for (int filterIndex : {1, 2}) {
         prompts().clear();
         choose("plain/sheet", filterIndex);
@@ -266,7 +244,7 @@ void SaveCommandTest::unwritableFolderWritesNothing()
     }
     fs::permissions(locked, fs::perms::owner_all);
     QCOMPARE(folderEntries(out_), (std::vector<std::string>{"locked", "plain"}));
-    QCOMPARE(readBytes(out_ / "plain"), std::string("a file"));
+    QCOMPARE(readFile(out_ / "plain"), std::string("a file"));
 }
 
 QTEST_MAIN(SaveCommandTest)

@@ -25,21 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string component(const std::string &name, const std::string &function, const std::string &package,
-                      const std::vector<std::string> &pins, const std::string &description,
-                      const std::vector<std::string> &parameters)
-{
-    std::string xml = "  <component>\n    <cpnm>" + name + "</cpnm>\n    <cpds>" + function + "</cpds>\n    <cppc>" +
-                      package + "</cppc>\n";
-    if (!description.empty())
-        xml += "    <cpld>" + description + "</cpld>\n";
-    for (std::size_t i = 0; i < pins.size(); ++i)
-        xml += "    <cppn n=\"" + std::to_string(i + 1) + "\">" + pins[i] + "</cppn>\n";
-    for (const std::string &p : parameters)
-        xml += "    <prmt>" + p + "</prmt>\n";
-    return xml + "  </component>\n";
-}
-
 void writePicture(const TestInstallation &installation, const std::string &name, int width, int height)
 {
     QImage picture(width, height, QImage::Format_RGB32);
@@ -57,15 +42,15 @@ void writeStandardSet(const TestInstallation &installation)
         "library/library_en/npn.trcx",
         catalogueXml(
             "Small NPN", {"Vceo [V]", "Ic [mA]"},
-            component("BC547", "NPN general", "TO-92", {"Collector", "Base", "Emitter"},
-                      "BC547 small-signal transistor.\nSecond line `a {x}.", {"45", "100"}) +
-                component("Bc547", "NPN copy", "to-92", {"Collector", "Base", "Emitter"}, "Copy.", {"45", "100"}) +
-                component("2N2222", "NPN switching", "TO-18", {"Emitter", "Base", "Collector"}, "", {"40", "800"}) +
-                component("BC549", "NPN low noise", "SOT-23", {}, "No pins.", {"30", "100"})));
+            componentXml("BC547", "NPN general", "TO-92", {"Collector", "Base", "Emitter"},
+                         "BC547 small-signal transistor.\nSecond line `a {x}.", {"45", "100"}) +
+                componentXml("Bc547", "NPN copy", "to-92", {"Collector", "Base", "Emitter"}, "Copy.", {"45", "100"}) +
+                componentXml("2N2222", "NPN switching", "TO-18", {"Emitter", "Base", "Collector"}, "", {"40", "800"}) +
+                componentXml("BC549", "NPN low noise", "SOT-23", {}, "No pins.", {"30", "100"})));
     installation.writeFile(
         "library/library_en/power.trcx",
         catalogueXml("Power", {"Vceo [V]"},
-                     component("2N3055", "NPN power", "TO-3", {"Base", "Emitter"}, "Power.", {"60"})));
+                     componentXml("2N3055", "NPN power", "TO-3", {"Base", "Emitter"}, "Power.", {"60"})));
     installation.writeFile("library/library_en/version.txt", "261215-en\r\n");
     writePicture(installation, "to-92.png", 400, 200);
     writePicture(installation, "to-18.png", 50, 80);
@@ -324,7 +309,7 @@ void MainWindowTest::autoFillSpreadsTheGridWidth()
     TestInstallation installation;
     installation.writeFile(
         "library/library_en/wide.trcx",
-        catalogueXml("Wide", {"A", "B", "C", "D"}, component("X1", "f", "p", {}, "", {"1", "2", "3", "4"})));
+        catalogueXml("Wide", {"A", "B", "C", "D"}, componentXml("X1", "f", "p", {}, "", {"1", "2", "3", "4"})));
     installation.writeFile("library/library_en/version.txt", "261215-en\n");
     TestProgram program(installation.environment("en_US"));
     TForm1 &form = *program.Form1;

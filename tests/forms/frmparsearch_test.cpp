@@ -23,11 +23,7 @@ namespace {
 std::string component(const std::string &name, const std::string &description,
                       const std::vector<std::string> &parameters)
 {
-    std::string xml = "  <component>\n    <cpnm>" + name + "</cpnm>\n    <cpds>NPN</cpds>\n    <cppc>TO-92</cppc>\n" +
-                      "    <cpld>" + description + "</cpld>\n";
-    for (const std::string &p : parameters)
-        xml += "    <prmt>" + p + "</prmt>\n";
-    return xml + "  </component>\n";
+    return componentXml(name, "NPN", "TO-92", {}, description, parameters);
 }
 
 // Parameter columns 3 to 7; the last one ("Note") is never offered.

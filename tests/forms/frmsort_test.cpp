@@ -20,9 +20,7 @@ namespace {
 std::string component(const std::string &name, const std::string &pin, const std::string &description,
                       const std::string &value)
 {
-    return "  <component>\n    <cpnm>" + name + "</cpnm>\n    <cpds>NPN</cpds>\n    <cppc>TO-92</cppc>\n" +
-           "    <cpld>" + description + "</cpld>\n    <cppn n=\"1\">" + pin + "</cppn>\n    <prmt>" + value +
-           "</prmt>\n  </component>\n";
+    return componentXml(name, "NPN", "TO-92", {pin}, description, {value});
 }
 
 // Three rows whose values sort as text: 9, 10, 100 give 10, 100, 9.

@@ -19,6 +19,8 @@
 
 namespace fs = std::filesystem;
 
+using tavik::testing::catalogueXml;
+using tavik::testing::componentXml;
 using tavik::testing::readFile;
 using tavik::testing::TempDir;
 using tavik::testing::writeFile;
@@ -32,42 +34,19 @@ struct ToolRun
     std::string err;
 };
 
-std::string component(const std::string &name, const std::string &function, const std::string &package,
-                      const std::vector<std::string> &pins, const std::string &description,
-                      const std::vector<std::string> &parameters)
-{
-    std::string xml = "  <component>\n    <cpnm>" + name + "</cpnm>\n    <cpds>" + function + "</cpds>\n    <cppc>" +
-                      package + "</cppc>\n";
-    if (!description.empty())
-        xml += "    <cpld>" + description + "</cpld>\n";
-    for (std::size_t i = 0; i < pins.size(); ++i)
-        xml += "    <cppn num=\"" + std::to_string(i + 1) + "\">" + pins[i] + "</cppn>\n";
-    for (const std::string &p : parameters)
-        xml += "    <prmt>" + p + "</prmt>\n";
-    return xml + "  </component>\n";
-}
-
-std::string catalogue(const std::string &title, const std::vector<std::string> &parameters,
-                      const std::string &components)
-{
-    std::string xml = "<?xml version=\"1.0\"?>\n<catalogue>\n  <header>\n    <dscr>" + title + "</dscr>\n";
-    for (const std::string &p : parameters)
-        xml += "    <prmt>" + p + "</prmt>\n";
-    return xml + "  </header>\n" + components + "</catalogue>\n";
-}
-
 // Two categories: "Small NPN" with three components, "Power" with one.
 void writeSet(const fs::path &dir, const std::string &version = "261215-en")
 {
-    writeFile(dir / "npn.trcx",
-              catalogue("Small NPN", {"Vceo [V]", "Ic [mA]", "hfe"},
-                        component("BC547", "NPN general", "TO-92", {"Collector", "Base", "Emitter"},
+    writeFile(
+        dir / "npn.trcx",
+        catalogueXml("Small NPN", {"Vceo [V]", "Ic [mA]", "hfe"},
+                     componentXml("BC547", "NPN general", "TO-92", {"Collector", "Base", "Emitter"},
                                   "Small-signal {b}transistor{/b}.\nK`et sor.", {"45", "100", "110"}) +
-                            component("2N2222", "NPN switching", "TO-18", {"Emitter", "Base", "Collector"}, "",
+                         componentXml("2N2222", "NPN switching", "TO-18", {"Emitter", "Base", "Collector"}, "",
                                       {"40", "800", "100"}) +
-                            component("BC549", "NPN low noise", "TO-92", {}, "Low noise.", {"30", "100", "200"})));
+                         componentXml("BC549", "NPN low noise", "TO-92", {}, "Low noise.", {"30", "100", "200"})));
     writeFile(dir / "power.trcx",
-              catalogue("Power", {"Vceo [V]"}, component("2N3055", "NPN power", "TO-3", {"Base"}, "", {"60"})));
+              catalogueXml("Power", {"Vceo [V]"}, componentXml("2N3055", "NPN power", "TO-3", {"Base"}, "", {"60"})));
     writeFile(dir / "version.txt", version + "\r\n");
     for (const char *picture : {"to-92.png", "to-18.png", "to-3.png"})
         writeFile(dir / "package" / picture, std::string("picture ") + picture);
@@ -362,9 +341,10 @@ TEST_F(ToolTest, ValidateReportsEachFault)
     writeFile(library / "faults.trcx",
               "<?xml version=\"1.0\"?>\n<catalogue>\n  <header><dscr>One</dscr><dscr>Two</dscr>"
               "<prmt>Ic</prmt><prmt>Ic</prmt></header>\n" +
-                  component("", "nameless", "TO-92", {}, "", {}) + component("NOPKG", "no package", "", {}, "", {}) +
-                  component("MANY", "too many values", "TO-92", {}, "", {"1", "2", "3"}) +
-                  component("ZERO", "values that read as 0", "SOT-999", {}, "", {"0.5", "0"}) + "</catalogue>\n");
+                  componentXml("", "nameless", "TO-92", {}, "", {}) +
+                  componentXml("NOPKG", "no package", "", {}, "", {}) +
+                  componentXml("MANY", "too many values", "TO-92", {}, "", {"1", "2", "3"}) +
+                  componentXml("ZERO", "values that read as 0", "SOT-999", {}, "", {"0.5", "0"}) + "</catalogue>\n");
     const ToolRun run = tool({"validate"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "");
@@ -404,7 +384,7 @@ std::string makeArchive(const TempDir &temp, const std::string &name, const std:
 {
     const fs::path source = temp / ("archive-" + name);
     writeSet(source, version);
-    writeFile(source / "extra.trcx", catalogue("Extra", {}, component("X1", "extra", "TO-92", {}, "", {})));
+    writeFile(source / "extra.trcx", catalogueXml("Extra", {}, componentXml("X1", "extra", "TO-92", {}, "", {})));
     const fs::path archive = temp / name;
     EXPECT_TRUE(tavik::testing::run("cd " + tavik::testing::quoted(source) + " && zip -qr " +
                                     tavik::testing::quoted(archive) + " ."));
