@@ -96,7 +96,8 @@ void TForm1::FormCreate()
     }
     state_.DatabaseVersion = *version;
 
-    MenuItem14Click(); // step 13
+    // Step 13, sizing the columns to their texts, has already run at the end
+    // of ComboBox1Change on the same table and font: its widths stand.
     StatusBar1Panel0->setText(QLatin1Char(' ') + message("frmmain.message33") + QStringLiteral(": ") +
                               programText(state_.DatabaseVersion)); // step 14
     state_.DatabaseCode = databaseCodeOf(state_.DatabaseVersion);   // step 15
