@@ -4,6 +4,7 @@
 
 #include "tool/commands.h"
 #include "tool/exportcommand.h"
+#include "tool/setcommands.h"
 #include "tool/upgradecommands.h"
 #include "tool/validatecommand.h"
 
@@ -25,6 +26,13 @@ commands:
   show TITLE ROW [--sort COLUMN]          pin-out and description of a row
   export TITLE ROW html|text FILE [--force]
                                           writes a row's datasheet
+  locate TEXT                             the parts of every category whose type
+                                          name contains TEXT (TYPE TAB CATEGORY)
+  replacements TITLE TYPE                 the parts that can stand in for TYPE:
+                                          TYPE TAB CATEGORY TAB drop-in, same-pinout
+                                          or pins:1=3,2=2,3=1 (original=candidate pin)
+  compare TITLE TYPE [TITLE TYPE]...      side by side, tab-separated; the better
+                                          value of a compared row ends in " *"
   messages                                the message table (key TAB text)
   validate                                checks the catalogue set
   upgrade check|install FILE|download|remove
@@ -55,7 +63,8 @@ int main(int argc, char **argv)
         {"types", typesCommand},     {"table", tableCommand},       {"sort", sortCommand},
         {"find", findCommand},       {"search", searchCommand},     {"show", showCommand},
         {"export", exportCommand},   {"messages", messagesCommand}, {"validate", validateCommand},
-        {"upgrade", upgradeCommand},
+        {"upgrade", upgradeCommand}, {"locate", locateCommand},     {"replacements", replacementsCommand},
+        {"compare", compareCommand},
     };
     const auto command = commands.find(args[0]);
     if (command == commands.end()) {

@@ -80,8 +80,14 @@ TEST(MessageTable, HoldsEveryKeyWithItsDefault)
         ++perUnit[entry.key.substr(0, entry.key.find('.'))];
         EXPECT_EQ(entry.currentText, entry.defaultText);
     }
-    EXPECT_EQ(perUnit, (std::map<std::string, int>{
-                           {"frmabout", 4}, {"frmmain", 46}, {"frmparsearch", 10}, {"frmsort", 4}, {"frmupgrade", 17}}));
+    EXPECT_EQ(perUnit, (std::map<std::string, int>{{"frmabout", 4},
+                                                   {"frmcompare", 7},
+                                                   {"frmfind", 7},
+                                                   {"frmmain", 48},
+                                                   {"frmparsearch", 10},
+                                                   {"frmreplace", 14},
+                                                   {"frmsort", 4},
+                                                   {"frmupgrade", 17}}));
     EXPECT_EQ(table.text("frmmain.message10"), "Missing files! Please reinstall Tavik.");
     EXPECT_EQ(table.text("frmmain.message44"), "HTML files (*.html)|*.html| text files (*.txt)|*.txt|");
     EXPECT_EQ(table.text("frmmain.message41"),
@@ -144,7 +150,8 @@ TEST(MoCatalogue, TranslationReplacesEveryEntryWithThatDefault)
     ASSERT_TRUE(mo);
     MessageTable table;
     table.apply(*mo);
-    for (const char *key : {"frmabout.message02", "frmparsearch.message06", "frmsort.message04", "frmupgrade.message02"})
+    for (const char *key :
+         {"frmabout.message02", "frmparsearch.message06", "frmsort.message04", "frmupgrade.message02"})
         EXPECT_EQ(table.text(key), "&Bez\xC3\xA1r\xC3\xA1s") << key;
     EXPECT_EQ(table.text("frmabout.message01"), "N\xC3\xA9vjegy");
     EXPECT_EQ(table.text("frmmain.message11"), "Type"); // untranslated: default stays
@@ -202,8 +209,7 @@ TEST(MoCatalogue, DamagedFilesLeaveTheDefaults)
         {"translations past the end", [](auto &b) { putWord(b, 16, static_cast<std::uint32_t>(b.size())); }, false},
         {"string offset past the end", [&](auto &b) { putWord(b, originals + 4, 0xFFFFFF00); }, false},
         {"length near 2^32", [&](auto &b) { putWord(b, originals, 0xFFFFFFFF); }, false},
-        {"string without its NUL",
-         [&](auto &b) { b[firstString + getWord(b, originals)] = 'x'; }, false},
+        {"string without its NUL", [&](auto &b) { b[firstString + getWord(b, originals)] = 'x'; }, false},
         {"unknown major revision", [](auto &b) { putWord(b, 4, 0x00020000); }, false},
         {"bad magic", [](auto &b) { putWord(b, 0, 0x12345678); }, false},
         {"hash table without an empty slot",

@@ -131,7 +131,14 @@ TEST_F(ToolTest, UsageErrors)
                                                {"validate", "x"},
                                                {"upgrade"},
                                                {"upgrade", "install"},
-                                               {"upgrade", "fetch"}}) {
+                                               {"upgrade", "fetch"},
+                                               {"locate"},
+                                               {"locate", ""},
+                                               {"replacements", "Small NPN"},
+                                               {"replacements", "Small NPN", "BC547", "x"},
+                                               {"compare"},
+                                               {"compare", "Small NPN"},
+                                               {"compare", "Small NPN", "BC547", "Power"}}) {
         const ToolRun run = tool(args, !args.empty());
         EXPECT_EQ(run.status, 2) << ::testing::PrintToString(args);
         EXPECT_NE(run.err.find("usage: tavik-tool"), std::string::npos) << ::testing::PrintToString(args);
@@ -220,6 +227,85 @@ TEST_F(ToolTest, Find)
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.out, "");
     EXPECT_EQ(missing.err, "Not found\n");
+}
+
+// A second NPN category beside "Small NPN": a drop-in for BC547, one in
+// another package, one with collector and emitter swapped, and a part whose
+// kind cannot be told.
+void writeMoreNpn(const fs::path &library)
+{
+    const std::vector<std::string> cbe{"Collector", "Base", "Emitter"};
+    writeFile(library / "more.trcx",
+              catalogueXml("More NPN", {"Vceo [V]", "Ic [mA]", "hfe"},
+                           componentXml("BC107", "NPN", "TO-18", cbe, "", {"50", "100", "110"}) +
+                               componentXml("2N4401", "NPN", "TO-92", {"Emitter", "Base", "Collector"}, "",
+                                            {"45", "600", "110"}) +
+                               componentXml("BC546", "NPN", "TO-92", cbe, "", {"65", "100", "110"}) +
+                               componentXml("X2N1", "NPN MOSFET", "TO-92", cbe, "", {"65", "100", "110"})));
+}
+
+TEST_F(ToolTest, Locate)
+{
+    writeMoreNpn(library);
+    const ToolRun run = tool({"locate", "54"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "BC546\tMore NPN\nBC547\tSmall NPN\nBC549\tSmall NPN\n");
+
+    const ToolRun prefixFirst = tool({"locate", "2N"});
+    EXPECT_EQ(prefixFirst.status, 0) << prefixFirst.err;
+    EXPECT_EQ(prefixFirst.out, "2N2222\tSmall NPN\n2N3055\tPower\n2N4401\tMore NPN\nX2N1\tMore NPN\n");
+
+    const ToolRun none = tool({"locate", "zz"});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(none.err, "Not found\n");
+}
+
+TEST_F(ToolTest, Replacements)
+{
+    writeMoreNpn(library);
+    const ToolRun run = tool({"replacements", "Small NPN", "bc547"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "BC546\tMore NPN\tdrop-in\nBC107\tMore NPN\tsame-pinout\n"
+                       "2N4401\tMore NPN\tpins:1=3,2=2,3=1\n");
+
+    // 2N2222 (Ic 800 mA): nothing in the set is strong enough.
+    const ToolRun none = tool({"replacements", "Small NPN", "2N2222"});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(none.err, "No part of the catalogue can stand in for this one.\n");
+
+    const ToolRun unknown = tool({"replacements", "More NPN", "X2N1"});
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_NE(unknown.err.find("kind or polarity"), std::string::npos);
+    const ToolRun noPins = tool({"replacements", "Small NPN", "BC549"});
+    EXPECT_EQ(noPins.status, 1);
+    EXPECT_NE(noPins.err.find("pin-out"), std::string::npos);
+    const ToolRun missing = tool({"replacements", "Small NPN", "BC999"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "Small NPN: BC999: Not found\n");
+}
+
+TEST_F(ToolTest, Compare)
+{
+    writeMoreNpn(library);
+    const ToolRun run = tool({"compare", "Small NPN", "BC547", "More NPN", "BC546", "Small NPN", "2N2222"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Type\tBC547\tBC546\t2N2222\n"
+                       "Category\tSmall NPN\tMore NPN\tSmall NPN\n"
+                       "Function\tNPN general\tNPN\tNPN switching\n"
+                       "Package\tTO-92\tTO-92\tTO-18\n"
+                       "Vceo [V]\t45\t65 *\t40\n"
+                       "Ic [mA]\t100\t100\t800 *\n"
+                       "hfe\t110 *\t110 *\t100\n"
+                       "Pin 1\tCollector\tCollector\tEmitter\n"
+                       "Pin 2\tBase\tBase\tBase\n"
+                       "Pin 3\tEmitter\tEmitter\tCollector\n"
+                       "Description\tSmall-signal <b>transistor</b>. K\xe9t sor.\t\t\n");
+
+    const ToolRun missing = tool({"compare", "Small NPN", "BC547", "Power", "BC547"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.out, "");
 }
 
 TEST_F(ToolTest, Search)
@@ -317,13 +403,17 @@ TEST_F(ToolTest, Messages)
     const ToolRun english = tool({"messages"});
     EXPECT_EQ(english.status, 0) << english.err;
     EXPECT_NE(english.out.find("\nfrmmain.message20\tWrite error!\n"), std::string::npos);
-    EXPECT_EQ(std::count(english.out.begin(), english.out.end(), '\n'), 81);
+    EXPECT_EQ(std::count(english.out.begin(), english.out.end(), '\n'), 111);
 
     // The Hungarian catalogue, in ISO-8859-2 and in UTF-8.
     lang = "hu_HU";
     EXPECT_NE(tool({"messages"}).out.find("\nfrmmain.message20\t\xcdr\xe1si hiba!\n"), std::string::npos);
     lang = "hu_HU.UTF-8";
-    EXPECT_NE(tool({"messages"}).out.find("\nfrmmain.message20\t\xc3\x8dr\xc3\xa1si hiba!\n"), std::string::npos);
+    const std::string utf8 = tool({"messages"}).out;
+    EXPECT_NE(utf8.find("\nfrmmain.message20\t\xc3\x8dr\xc3\xa1si hiba!\n"), std::string::npos);
+    EXPECT_NE(utf8.find("\nfrmreplace.message06\tm\xc3\xa1s l\xc3\xa1"
+                        "bsorrend\n"),
+              std::string::npos);
 }
 
 TEST_F(ToolTest, ValidateFindsNothingInASoundSet)

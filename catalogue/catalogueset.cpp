@@ -1,0 +1,84 @@
+#include "catalogue/catalogueset.h"
+
+#include "catalogue/textconversion.h"
+#include "catalogue/typesearch.h"
+
+#include <iterator>
+
+namespace tavik {
+
+namespace {
+
+constexpr int FunctionColumn = 1;
+
+std::uint8_t codeOf(const std::optional<PartKind> &kind)
+{
+    if (!kind)
+        return 0;
+    std::size_t index = 0;
+    for (const KindWord &entry : PartKinds) {
+        if (entry.kind == kind->kind)
+            break;
+        ++index;
+    }
+    return static_cast<std::uint8_t>(1 + index * 4 + static_cast<std::size_t>(kind->polarity));
+}
+
+} // namespace
+
+void CatalogueSet::add(SetCategory category)
+{
+    categories_.push_back(std::move(category));
+}
+
+void CatalogueSet::finish()
+{
+    std::vector<const ComponentTable *> tables;
+    kindCodes_.clear();
+    for (const SetCategory &category : categories_) {
+        tables.push_back(&category.table);
+        std::vector<std::uint8_t> codes(static_cast<std::size_t>(std::max(category.table.rowCount(), 1)), 0);
+        for (int row = 1; row < category.table.rowCount(); ++row)
+            codes[static_cast<std::size_t>(row)] =
+                codeOf(partKindOf(category.table.cell(FunctionColumn, row), category.item));
+        kindCodes_.push_back(std::move(codes));
+    }
+    names_ = NameIndex(tables);
+}
+
+std::optional<PartKind> CatalogueSet::kindOf(const ComponentRef &ref) const
+{
+    const SetCategory &category = categories_[ref.category];
+    return partKindOf(category.table.cell(FunctionColumn, static_cast<int>(ref.row)), category.item);
+}
+
+std::optional<ComponentRef> CatalogueSet::findComponent(const std::string &item, const std::string &typeName) const
+{
+    for (std::size_t index = categories_.size(); index-- > 0;) {
+        if (categories_[index].item != item)
+            continue;
+        if (const auto row = findExactTypeRow(categories_[index].table, typeName))
+            return ComponentRef{static_cast<std::uint32_t>(index), static_cast<std::uint32_t>(*row)};
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+CatalogueSet loadCatalogueSet(const std::filesystem::path &databaseDir, const std::vector<DatabaseFile> &files,
+                              const FixedColumnTitles &titles, bool utf8)
+{
+    CatalogueSet set;
+    for (std::size_t index = 0; index < files.size(); ++index) {
+        const std::string item = CatalogueTextConversion(files[index].Title, utf8);
+        if (findCatalogueForItem(files, item, utf8) != index)
+            continue;
+        std::optional<ComponentTable> table = loadComponentTable(databaseDir / files[index].FileName, titles, utf8);
+        if (!table)
+            continue;
+        set.add({files[index].FileName, item, std::move(*table)});
+    }
+    set.finish();
+    return set;
+}
+
+} // namespace tavik

@@ -1,0 +1,219 @@
+#include "catalogue/pinverdict.h"
+
+#include "catalogue/textconversion.h"
+
+#include <algorithm>
+#include <charconv>
+#include <map>
+
+namespace tavik {
+
+namespace {
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+        text.remove_suffix(1);
+    return text;
+}
+
+struct RoleName
+{
+    std::string_view name;
+    std::string_view role;
+};
+
+// Lower-cased names, in the catalogues' plain-ASCII escapes as well as in
+// both 8-bit forms of the accented letters.
+constexpr RoleName RoleNames[] = {
+    {"e", "emitter"},           {"emitter", "emitter"},
+    {"emiter", "emitter"},      {"b", "base"},
+    {"base", "base"},           {"b`azis", "base"},
+    {"b\xe1zis", "base"},       {"b\xc3\xa1zis", "base"},
+    {"bazis", "base"},          {"c", "collector"},
+    {"collector", "collector"}, {"k", "collector"},
+    {"kollektor", "collector"}, {"g", "gate"},
+    {"gate", "gate"},           {"d", "drain"},
+    {"drain", "drain"},         {"s", "source"},
+    {"source", "source"},       {"forr`as", "source"},
+    {"forr\xe1s", "source"},    {"forr\xc3\xa1s", "source"},
+    {"nyel\"o", "drain"},       {"nyel\xf5", "drain"},
+    {"nyel\xc5\x91", "drain"},  {"kapu", "gate"},
+};
+
+std::optional<long long> wholeNumber(std::string_view text)
+{
+    long long value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty())
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+std::vector<Pin> readPins(std::string_view pinout)
+{
+    std::vector<Pin> pins;
+    while (!pinout.empty()) {
+        const std::size_t end = pinout.find('\n');
+        const std::string_view line = pinout.substr(0, end);
+        pinout.remove_prefix(end == std::string_view::npos ? pinout.size() : end + 1);
+        const std::size_t colon = line.find(":\t");
+        if (colon == std::string_view::npos)
+            continue;
+        pins.push_back({std::string(trimmed(line.substr(0, colon))), pinRole(line.substr(colon + 2))});
+    }
+    return pins;
+}
+
+std::string pinRole(std::string_view function)
+{
+    std::string role = asciiLower(trimmed(function));
+    for (const RoleName &name : RoleNames) {
+        if (role == name.name)
+            return std::string(name.role);
+    }
+    return role;
+}
+
+bool pinNumberLess(std::string_view a, std::string_view b)
+{
+    const auto x = wholeNumber(a);
+    const auto y = wholeNumber(b);
+    if (x && y)
+        return *x < *y;
+    if (x.has_value() != y.has_value())
+        return x.has_value();
+    return a < b;
+}
+
+std::optional<PinVerdict> pinVerdict(const std::vector<Pin> &original, std::string_view originalPackage,
+                                     const std::vector<Pin> &candidate, std::string_view candidatePackage)
+{
+    if (original.empty() || original.size() != candidate.size())
+        return std::nullopt;
+
+    // The candidate's pins by role; each may be used once.
+    std::map<std::string_view, std::vector<const Pin *>> free;
+    for (const Pin &pin : candidate)
+        free[pin.role].push_back(&pin);
+
+    std::vector<const Pin *> sorted;
+    for (const Pin &pin : original)
+        sorted.push_back(&pin);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Pin *a, const Pin *b) { return pinNumberLess(a->number, b->number); });
+
+    PinVerdict verdict;
+    std::vector<const Pin *> chosen(sorted.size(), nullptr);
+    // First every pin that keeps its number, then the others in order.
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        auto &pool = free[sorted[i]->role];
+        const auto same =
+            std::find_if(pool.begin(), pool.end(), [&](const Pin *pin) { return pin->number == sorted[i]->number; });
+        if (same != pool.end()) {
+            chosen[i] = *same;
+            pool.erase(same);
+        }
+    }
+    bool moved = false;
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        if (chosen[i] != nullptr)
+            continue;
+        auto &pool = free[sorted[i]->role];
+        if (pool.empty())
+            return std::nullopt;
+        const auto first = std::min_element(
+            pool.begin(), pool.end(), [](const Pin *a, const Pin *b) { return pinNumberLess(a->number, b->number); });
+        chosen[i] = *first;
+        pool.erase(first);
+        moved = true;
+    }
+
+    for (std::size_t i = 0; i < sorted.size(); ++i)
+        verdict.mapping.emplace_back(sorted[i]->number, chosen[i]->number);
+    if (moved)
+        verdict.match = PinMatch::OtherPinout;
+    else if (asciiLower(originalPackage) == asciiLower(candidatePackage))
+        verdict.match = PinMatch::DropIn;
+    else
+        verdict.match = PinMatch::SamePinout;
+    return verdict;
+}
+
+std::string mappingText(const PinVerdict &verdict)
+{
+    std::string text;
+    for (const auto &[from, to] : verdict.mapping) {
+        if (!text.empty())
+            text += ',';
+        text += from + '=' + to;
+    }
+    return text;
+}
+
+std::string movedPinsText(const PinVerdict &verdict, std::string_view arrow, std::string_view swap)
+{
+    std::map<std::string, std::string> target;
+    for (const auto &[from, to] : verdict.mapping) {
+        if (from != to)
+            target[from] = to;
+    }
+    std::vector<std::string> parts;
+    std::map<std::string, bool> done;
+    // Chains first start at a pin that nothing moves onto, so that a pin
+    // leaving for a number the original lacks reads from its start.
+    std::map<std::string, bool> isTarget;
+    for (const auto &[from, to] : target)
+        isTarget[to] = true;
+    auto walk = [&](const std::string &start) {
+        std::string text = start;
+        std::string at = start;
+        std::size_t length = 1;
+        while (true) {
+            done[at] = true;
+            const auto next = target.find(at);
+            if (next == target.end())
+                break;
+            at = next->second;
+            if (at == start) {
+                if (length == 2) {
+                    text = start + std::string(swap) + target[start];
+                    return text;
+                }
+                text += std::string(arrow) + at;
+                return text;
+            }
+            text += std::string(arrow) + at;
+            ++length;
+            if (done[at])
+                break;
+        }
+        return text;
+    };
+    std::vector<std::string> starts;
+    for (const auto &[from, to] : verdict.mapping) {
+        if (from != to)
+            starts.push_back(from);
+    }
+    for (const std::string &from : starts) {
+        if (!isTarget[from] && !done[from])
+            parts.push_back(walk(from));
+    }
+    for (const std::string &from : starts) {
+        if (!done[from])
+            parts.push_back(walk(from));
+    }
+    std::string text;
+    for (const std::string &part : parts) {
+        if (!text.empty())
+            text += ", ";
+        text += part;
+    }
+    return text;
+}
+
+} // namespace tavik
