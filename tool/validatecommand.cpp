@@ -6,6 +6,7 @@
 #include "catalogue/numberreading.h"
 #include "export/datasheet.h"
 
+#include <fstream>
 #include <ostream>
 #include <regex>
 #include <set>
@@ -21,6 +22,23 @@ bool readsAsZeroWrongly(const std::string &cell)
     if (cell.empty() || readCellNumber(cell) != 0)
         return false;
     return cell.find_first_not_of(" \t+-0") != std::string::npos;
+}
+
+// The picture names of the packages that the set's maintainer lists in
+// "nopicture.txt", one package name a line: packages known to have no
+// picture (no model to draw it from), which are no fault of the set.
+std::set<std::string> packagesWithoutPicture(const std::filesystem::path &dir)
+{
+    std::set<std::string> names;
+    std::ifstream in(dir / "nopicture.txt", std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty())
+            names.insert(packagePictureName(line));
+    }
+    return names;
 }
 
 } // namespace
@@ -49,7 +67,7 @@ int validateCommand(ToolContext &context, const Arguments &args)
     for (const UnreadableCatalogue &file : found.unreadable)
         report(file.fileName, "", "cannot be read: " + file.reason);
 
-    std::set<std::string> packagesChecked;
+    std::set<std::string> packagesChecked = packagesWithoutPicture(dir);
     for (const DatabaseFile &file : found.databaseFiles) {
         const auto path = dir / file.FileName;
         for (const CatalogueFinding &finding : checkCatalogueStructure(path))

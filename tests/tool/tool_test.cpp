@@ -457,6 +457,23 @@ TEST_F(ToolTest, ValidateReportsEachFault)
         EXPECT_EQ(lines[i].substr(0, expected[i].size()), expected[i]) << i;
 }
 
+// Packages that the set lists in nopicture.txt are known to have no
+// picture; any other package without one is still a finding.
+TEST_F(ToolTest, ValidateAcceptsPackagesListedWithoutPicture)
+{
+    fs::remove(library / "package" / "to-3.png");
+    fs::remove(library / "package" / "to-18.png");
+    writeFile(library / "nopicture.txt", "SOT-999\r\nto-3\r\n\r\n");
+    const ToolRun run = tool({"validate"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "npn.trcx\t2N2222\tpackage 'TO-18' has no picture\n");
+
+    writeFile(library / "nopicture.txt", "TO-3\nTO-18\n");
+    const ToolRun listed = tool({"validate"});
+    EXPECT_EQ(listed.status, 0);
+    EXPECT_EQ(listed.out, "");
+}
+
 TEST_F(ToolTest, ValidateFindsNothingInTheBundledSets)
 {
     for (const char *set : {"library_en", "library_hu"}) {
