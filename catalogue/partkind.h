@@ -10,7 +10,7 @@ namespace tavik {
 enum class Polarity : unsigned char { Npn, Pnp, NChannel, PChannel };
 
 // What kind of transistor a component is. kind names a row of the kind table
-// (PartKinds): "bipolar", "Darlington", "JFET", "MOSFET", "IGBT".
+// (PartKinds): "bipolar", "Darlington", "JFET", "MOSFET", "IGBT", "digital".
 struct PartKind
 {
     std::string_view kind;
@@ -33,10 +33,13 @@ struct KindWord
 };
 
 // Adding a kind is one more row here; the help pages describe the rule.
+// "digital" is the pre-biased transistor with built-in resistors, which a
+// plain bipolar transistor does not replace (nor the other way round).
 inline constexpr KindWord PartKinds[] = {
     {"Darlington", "darlington", true, true}, {"bipolar", "bipol", true, true}, // also Hungarian "bipoláris"
     {"bipolar", "bjt", true, true},           {"JFET", "jfet", true, false},
     {"MOSFET", "mosfet", true, false},        {"IGBT", "igbt", true, false},
+    {"digital", "digit", true, true}, // also Hungarian "digitális"
 };
 
 // The kind and polarity of a component from its Function text, else from its

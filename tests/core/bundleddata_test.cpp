@@ -7,6 +7,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/discovery.h"
 #include "catalogue/numberreading.h"
+#include "catalogue/parametersearch.h"
 #include "catalogue/textconversion.h"
 #include "testsupport.h"
 
@@ -16,6 +17,7 @@
 #include <cctype>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,11 +30,18 @@ namespace {
 const fs::path StagedDir = TAVIK_BINARY_DIR;
 const FixedColumnTitles Titles{"Type", "Function", "Package"};
 
-// Full pin names each set may use.
-const std::map<std::string, std::set<std::string>> PinNames = {
-    {"en", {"Emitter", "Base", "Collector", "Gate", "Drain", "Source"}},
-    {"hu", {"Emitter", "B`azis", "Kollektor", "Kapu", "Nyel\"o", "Forr`as"}},
+// Hungarian names of the transistor electrodes; a pin function is such a
+// name, optionally followed by the transistor it belongs to ("Emitter 1"),
+// or a name the library gives that is the same in both languages.
+const std::map<std::string, std::string> PinTranslation = {
+    {"Emitter", "Emitter"}, {"Base", "B`azis"},   {"Collector", "Kollektor"},
+    {"Gate", "Kapu"},       {"Drain", "Nyel\"o"}, {"Source", "Forr`as"},
 };
+
+// Parts a user looks for first; each set must hold them.
+const char *const WellKnownParts[] = {"BC237",   "S8050",    "S8550",  "BD249C",      "PZT2222A",
+                                      "DTC114E", "MMDT3904", "BS107",  "IRLB8721PBF", "C2M0080120D",
+                                      "BC547",   "2N3055",   "IRF540N"};
 
 fs::path setDir(const std::string &code)
 {
@@ -63,6 +72,23 @@ bool isPlainAscii(const std::string &text)
         const auto byte = static_cast<unsigned char>(c);
         return byte < 128 && (byte >= 32 || c == '\n' || c == '\r' || c == '\t');
     });
+}
+
+// Packages the set lists as having no picture (no 3D model to draw one from).
+std::set<std::string> packagesWithoutPicture(const fs::path &dir)
+{
+    std::set<std::string> names;
+    const std::string text = tavik::testing::readFile(dir / "nopicture.txt");
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        if (end > start)
+            names.insert(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return names;
 }
 
 // "name:\tfunction" of every pin line, parsed from the stored pin-out text.
@@ -102,7 +128,7 @@ TEST_P(BundledSet, EveryCategoryIsListedOnceWithoutUnreadableFiles)
     const CatalogueDiscovery found = discoverCatalogues(setDir(GetParam()), true);
     EXPECT_TRUE(found.unreadable.empty());
     EXPECT_EQ(found.databaseFiles.size(), catalogueFiles(setDir(GetParam())).size());
-    EXPECT_GE(found.databaseFiles.size(), 7u);
+    EXPECT_GE(found.databaseFiles.size(), 10u);
     std::set<std::string> distinct(found.typeList.begin(), found.typeList.end());
     EXPECT_EQ(distinct.size(), found.typeList.size()) << "two categories share a title";
     for (const std::string &title : found.typeList) {
@@ -114,7 +140,7 @@ TEST_P(BundledSet, EveryCategoryIsListedOnceWithoutUnreadableFiles)
 TEST_P(BundledSet, EveryCatalogueFileIsSoundForTheUser)
 {
     const fs::path dir = setDir(GetParam());
-    const std::set<std::string> &pinNames = PinNames.at(GetParam());
+    const std::set<std::string> withoutPicture = packagesWithoutPicture(dir);
     const auto files = catalogueFiles(dir);
     ASSERT_FALSE(files.empty());
     for (const fs::path &file : files) {
@@ -128,9 +154,7 @@ TEST_P(BundledSet, EveryCatalogueFileIsSoundForTheUser)
         EXPECT_TRUE(isPlainAscii(tavik::testing::readFile(file))) << "catalogue files are plain ASCII";
 
         const ComponentTable table = loadTable(file);
-        const int components = table.rowCount() - 1;
-        EXPECT_GE(components, 18);
-        EXPECT_LE(components, 60);
+        EXPECT_GE(table.rowCount() - 1, 1) << "an empty category";
         ASSERT_GT(table.columnCount(), 3) << "no parameter columns";
 
         std::set<std::string> parameterTitles;
@@ -150,23 +174,30 @@ TEST_P(BundledSet, EveryCatalogueFileIsSoundForTheUser)
 
             const std::string &package = table.cell(2, row);
             ASSERT_FALSE(package.empty());
-            EXPECT_TRUE(fs::is_regular_file(packagePicturePath(dir, package))) << "no picture for " << package;
+            // A package has a picture unless the set lists it as having none.
+            EXPECT_NE(fs::is_regular_file(packagePicturePath(dir, package)), withoutPicture.count(package) == 1)
+                << "picture of " << package;
 
             for (int column = 3; column < table.columnCount(); ++column) {
                 // Whole numbers as the parameter search reads them, written
-                // plainly (no sign, no leading zeros, no unit).
+                // plainly (no sign, no leading zeros, no unit), or empty
+                // where the source states no value.
                 const std::string &value = table.cell(column, row);
-                EXPECT_EQ(std::to_string(readCellNumber(value)), value) << table.cell(column, 0);
+                if (!value.empty()) {
+                    EXPECT_EQ(std::to_string(readCellNumber(value)), value) << table.cell(column, 0);
+                }
             }
 
             const std::vector<std::string> pins = pinFunctions(table.pinout(row));
             EXPECT_GE(pins.size(), 3u);
             for (const std::string &pin : pins)
-                EXPECT_TRUE(pinNames.count(pin)) << "pin name " << pin;
+                EXPECT_TRUE(!pin.empty() && isPlainAscii(pin) && pin.find_first_of("\t\r\n") == std::string::npos)
+                    << "pin function '" << pin << "'";
 
             const std::string &description = table.description(row);
             EXPECT_TRUE(isPlainAscii(description));
-            EXPECT_NE(description.find("http"), std::string::npos) << "no datasheet address";
+            const std::string datasheetLine = GetParam() == "en" ? "\nDatasheet: " : "\nAdatlap: ";
+            EXPECT_NE(description.find(datasheetLine), std::string::npos) << "no datasheet line";
             EXPECT_NE(description.find('\n'), std::string::npos) << "description of one line";
         }
     }
@@ -181,10 +212,21 @@ TEST(BundledSets, HungarianSetHasTheEnglishComponents)
     const auto english = catalogueFiles(setDir("en"));
     const auto hungarian = catalogueFiles(setDir("hu"));
     ASSERT_EQ(english.size(), hungarian.size());
-    const std::map<std::string, std::string> pinTranslation = {
-        {"Emitter", "Emitter"}, {"Base", "B`azis"},   {"Collector", "Kollektor"},
-        {"Gate", "Kapu"},       {"Drain", "Nyel\"o"}, {"Source", "Forr`as"},
+    // An electrode's name is translated, with the number of its transistor
+    // after it; other pin functions are either the same in both languages
+    // (pin names of power modules) or translated elsewhere.
+    auto translatedElectrode = [](const std::string &english) -> std::optional<std::string> {
+        const std::size_t blank = english.find(' ');
+        const std::string word = english.substr(0, blank);
+        const auto found = PinTranslation.find(word);
+        if (found == PinTranslation.end())
+            return std::nullopt;
+        const std::string rest = blank == std::string::npos ? "" : english.substr(blank);
+        if (!rest.empty() && rest.find_first_not_of(" 0123456789") != std::string::npos)
+            return std::nullopt;
+        return found->second + rest;
     };
+    int electrodes = 0;
     for (std::size_t i = 0; i < english.size(); ++i) {
         SCOPED_TRACE(english[i].filename().string());
         ASSERT_EQ(english[i].filename(), hungarian[i].filename());
@@ -201,8 +243,83 @@ TEST(BundledSets, HungarianSetHasTheEnglishComponents)
             const auto enPins = pinFunctions(en.pinout(row));
             const auto huPins = pinFunctions(hu.pinout(row));
             ASSERT_EQ(enPins.size(), huPins.size());
-            for (std::size_t pin = 0; pin < enPins.size(); ++pin)
-                EXPECT_EQ(pinTranslation.at(enPins[pin]), huPins[pin]);
+            for (std::size_t pin = 0; pin < enPins.size(); ++pin) {
+                if (const auto expected = translatedElectrode(enPins[pin])) {
+                    EXPECT_EQ(*expected, huPins[pin]);
+                    ++electrodes;
+                }
+            }
+        }
+    }
+    EXPECT_GT(electrodes, 2000);
+}
+
+// The breadth a user opens the catalogue for: hundreds of distinct parts in
+// both languages, the common ones among them, each in one category only.
+TEST(BundledSets, HoldTheWholeKiCadTransistorLibrary)
+{
+    for (const std::string code : {"en", "hu"}) {
+        SCOPED_TRACE(code);
+        std::map<std::string, std::string> categoryOf;
+        const auto files = catalogueFiles(setDir(code));
+        EXPECT_GE(files.size(), 10u);
+        for (const fs::path &file : files) {
+            const ComponentTable table = loadTable(file);
+            for (int row = 1; row < table.rowCount(); ++row) {
+                const auto inserted = categoryOf.emplace(table.cell(0, row), file.filename().string());
+                EXPECT_TRUE(inserted.second)
+                    << table.cell(0, row) << " in " << inserted.first->second << " and " << file.filename();
+            }
+        }
+        EXPECT_GE(categoryOf.size(), 500u);
+        for (const char *name : WellKnownParts)
+            EXPECT_TRUE(categoryOf.count(name)) << name << " is missing";
+    }
+}
+
+// Hand-checked ratings win over the KiCad descriptions, also where those
+// state other figures (marked "KiCad:" below), and new parts carry the
+// description's figures, empty where it states none.
+TEST(BundledSets, CellsHoldTheCheckedOrStatedValues)
+{
+    struct Case
+    {
+        const char *file;
+        const char *name;
+        std::vector<std::string> cells;
+    };
+    const Case cases[] = {
+        {"bjt_npn_small.trcx", "BC547", {"45", "100", "625", "110"}},
+        {"bjt_npn_small.trcx", "BC817", {"45", "500", "225", "100"}},  // KiCad: 0.8A Ic
+        {"bjt_npn_small.trcx", "2N2219", {"30", "800", "800", "100"}}, // KiCad: 50V Vce
+        {"mosfet_n.trcx", "2N7000", {"60", "200", "5000", "400"}},     // KiCad: 200V Vds
+        {"mosfet_p.trcx", "TP0610T", {"60", "120", "10000", "360"}},   // KiCad: 0.18A Id
+        {"jfet_n.trcx", "BSR58", {"40", "8", "4000", "250"}},          // KiCad: 80mA min
+        {"bjt_darlington.trcx", "TIP122", {"100", "5000", "65000", "1000"}},
+        {"bjt_npn_small.trcx", "BC237", {"50", "100", "", ""}},              // 100mA Ic, 50V Vce
+        {"bjt_npn_small.trcx", "KTD1624", {"", "", "", ""}},                 // no figures at all
+        {"bjt_power.trcx", "BD249C", {"115", "25000", "", ""}},              // 25A Ic, 115V Vce
+        {"bjt_digital_npn.trcx", "DTC114E", {"10000", "10000"}},             // 10k/10k
+        {"bjt_digital_npn.trcx", "DTD122J", {"220", "4700"}},                // 0k22/4k7
+        {"bjt_digital_pnp.trcx", "DTA114T", {"10000", ""}},                  // 10k/NONE
+        {"bjt_dual.trcx", "MMDT3904", {"40", "200", "", ""}},                // 200mA IC
+        {"mosfet_dual.trcx", "BSD235C", {"20", "530", "", ""}},              // -0.53/+0.95A Id
+        {"mosfet_n.trcx", "BS107", {"200", "250", "", ""}},                  // 0.25A Id
+        {"mosfet_sic_gan.trcx", "C2M0080120D", {"1200", "36000", "80", ""}}, // 80mOhm unlabelled
+        {"igbt.trcx", "A2C25S12M3", {"1200", "25000", "197000"}},            // 197W x 6
+    };
+    for (const std::string code : {"en", "hu"}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(code + " " + c.name);
+            const ComponentTable table = loadTable(setDir(code) / c.file);
+            ASSERT_EQ(table.columnCount(), static_cast<int>(3 + c.cells.size()));
+            int row = 1;
+            while (row < table.rowCount() && table.cell(0, row) != c.name)
+                ++row;
+            ASSERT_LT(row, table.rowCount()) << "not in " << c.file;
+            for (std::size_t i = 0; i < c.cells.size(); ++i)
+                EXPECT_EQ(table.cell(static_cast<int>(3 + i), row), c.cells[i])
+                    << table.cell(static_cast<int>(3 + i), 0);
         }
     }
 }
@@ -235,6 +352,22 @@ TEST(BundledSets, AccentEscapesOnlyWhereMeant)
         }
     }
     EXPECT_GT(hungarianEscapes, 100);
+}
+
+// An empty cell (a rating the source does not state) meets no condition of
+// the parameter search, whatever range the dialog allows.
+TEST(BundledSets, EmptyCellsMeetNoSearchCondition)
+{
+    const ComponentTable table = loadTable(setDir("en") / "bjt_npn_small.trcx");
+    const ParameterSearchResult found = searchParameters(table, {{"Ptot [mW]", 0, 1000000}});
+    const std::set<std::string> names(found.names.begin(), found.names.end());
+    EXPECT_TRUE(names.count("BC547"));
+    EXPECT_FALSE(names.count("BC237"));
+    int empty = 0;
+    for (int row = 1; row < table.rowCount(); ++row)
+        empty += table.cell(5, row).empty() ? 1 : 0;
+    EXPECT_GT(empty, 0);
+    EXPECT_EQ(static_cast<int>(names.size()), table.rowCount() - 1 - empty);
 }
 
 // Both message catalogues built from po/hu.po load and translate, each in

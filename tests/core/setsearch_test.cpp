@@ -61,6 +61,13 @@ TEST(PartKindRule, FunctionTextsAndCategoryTitles)
         {"N-csatorn\xc3\xa1s kisjel\xc5\xb1", "N-csatorn\xc3\xa1s MOSFET-ek", kind("MOSFET", Polarity::NChannel)},
         {"P-csatorn\xe1s logikai szint\xfb", "P-csatorn\xe1s MOSFET-ek", kind("MOSFET", Polarity::PChannel)},
         {"N-csatorn\xc3\xa1s JFET kapcsol\xc3\xb3", "N-csatorn\xc3\xa1s JFET-ek", kind("JFET", Polarity::NChannel)},
+        {"NPN digital", "Digital (pre-biased) NPN transistors", kind("digital", Polarity::Npn)},
+        {"PNP digit\xc3\xa1lis",
+         "Digit\xc3\xa1lis (el\xc5\x91\x66\x65sz\xc3\xadt\xc5\x91 ellen\xc3\xa1ll\xc3\xa1sos) PNP tranzisztorok",
+         kind("digital", Polarity::Pnp)},
+        {"Dual NPN", "Dual and array bipolar transistors", kind("bipolar", Polarity::Npn)},
+        {"N-channel SiC", "Silicon-carbide and gallium-nitride MOSFETs", kind("MOSFET", Polarity::NChannel)},
+        {"N-channel IGBT", "IGBTs and IGBT modules", kind("IGBT", Polarity::NChannel)},
         // The Function text wins over the title, letter case aside.
         {"pnp darlington", "Small-signal NPN transistors", kind("Darlington", Polarity::Pnp)},
         {"N-ch IGBT", "Power switches", kind("IGBT", Polarity::NChannel)},
@@ -75,6 +82,9 @@ TEST(PartKindRule, FunctionTextsAndCategoryTitles)
         {"NPN MOSFET", "", std::nullopt},
         {"N-channel Darlington", "", std::nullopt},
         {"N-channel JFET or MOSFET", "JFETs and MOSFETs", std::nullopt},
+        {"Dual NPN/PNP", "Dual and array bipolar transistors", std::nullopt},
+        {"3-phase IGBT module", "IGBTs and IGBT modules", std::nullopt},
+        {"Unijunction", "Unijunction transistors", std::nullopt},
         {"NPNX", "SNPN", std::nullopt},
         {"", "", std::nullopt},
     };
@@ -380,7 +390,17 @@ TEST(BundledSets, NoReplacementIsOfAnotherKindOrWeaker)
             for (int row = 1; row < table.rowCount(); ++row) {
                 const ComponentRef original{category, static_cast<std::uint32_t>(row)};
                 const ReplacementSearch search = findReplacements(set, original);
-                EXPECT_NE(search.refusal, ReplacementRefusal::UnknownKind) << code << " " << set.typeName(original);
+                // Only parts whose Function names no single polarity (a
+                // complementary pair, an array, a module, a unijunction
+                // transistor) are of a kind that cannot be told.
+                const std::string function = table.cell(1, row);
+                bool noSinglePolarity = false;
+                for (const char *words :
+                     {"NPN/PNP", "Transistor array", "Tranzisztort\xc3\xb6mb", "Dual bipolar",
+                      "Kett\xc5\x91s bipol\xc3\xa1ris", "Unijunction", "Egy\xc3\xa1tmenetes", "IGBT modul"})
+                    noSinglePolarity = noSinglePolarity || function.find(words) != std::string::npos;
+                EXPECT_EQ(search.refusal == ReplacementRefusal::UnknownKind, noSinglePolarity)
+                    << code << " " << set.typeName(original) << " " << function;
                 for (const Replacement &r : search.candidates) {
                     ++suggestions;
                     const std::string what = set.typeName(original) + " -> " + set.typeName(r.component);

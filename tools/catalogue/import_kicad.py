@@ -1,16 +1,29 @@
 #!/usr/bin/python3
 """Builds Tavik's bundled catalogue sets from the KiCad symbol library.
 
-Usage: import_kicad.py [--symbols DIR] [--out DIR] [--version YYMMDD] [--report FILE]
+Usage: import_kicad.py [--symbols DIR] [--models DIR] [--out DIR]
+                       [--version YYMMDD] [--report FILE]
 
-Reads Transistor_BJT.kicad_sym and Transistor_FET.kicad_sym from Debian's
-kicad-symbols package (CC-BY-SA-4.0) for each part listed in parts.py and
-writes one catalogue file (*.trcx) per category, in English to
-data/library/library_en/ and in Hungarian to data/library/library_hu/, each
-with its version.txt.  The pin-out, footprint and datasheet address come from
-the symbol; the ratings come from parts.py, where they were checked.  Every
-difference between a rating stated in a KiCad description and the checked
-value is listed in the report, so the corrections stay visible.
+Reads every symbol of the transistor libraries of Debian's kicad-symbols
+package (CC-BY-SA-4.0; library.LIBRARIES) and writes one catalogue file
+(*.trcx) per category, in English to data/library/library_en/ and in
+Hungarian to data/library/library_hu/, each with its version.txt and its
+nopicture.txt (the packages without a 3D model, so without a picture).
+
+- The parts of parts.py keep their hand-checked ratings and texts; a figure
+  of their KiCad description that differs is listed as a conflict.
+- Every other symbol is sorted into a category by the rules of library.py
+  and gets the ratings its description states, read by the one rule of
+  ratings.py; a rating it does not state stays an empty cell.  Parts of
+  several transistors are taken only with a stated voltage and current.
+- Pin-outs come from the symbol, the package from its footprint
+  (packages.py), the datasheet address from the symbol.
+
+The report (by default data/library/import_report.txt, committed beside the
+data) lists every value taken from a description and the figure it came
+from, every figure not used, every conflict with the hand-checked values,
+every symbol skipped with its reason, the packages taken from descriptions
+and the parts whose package has no 3D model.
 
 Catalogue texts are plain ASCII: accented letters are written as the
 format's two-character escapes and "<", ">" as "{", "}".
@@ -25,7 +38,10 @@ from xml.sax.saxutils import escape
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import kicad_sym  # noqa: E402
+import library  # noqa: E402
+import packages  # noqa: E402
 import parts  # noqa: E402
+import ratings  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -183,41 +199,130 @@ def ohms_from_milli(milli, hu=False):
     return text.replace(".", ",") if hu else text
 
 
-_RATING_PATTERNS = [
-    # (column index in the BJT / MOS columns, regex on the KiCad description, unit scale to the column)
-    ("bjt", 0, re.compile(r"(-?[\d.]+)\s*V\s*Vce", re.I), 1),
-    ("bjt", 0, re.compile(r"(-?[\d.]+)\s*Vce", re.I), 1),
-    ("bjt", 1, re.compile(r"(-?[\d.]+)\s*A\s*Ic", re.I), 1000),
-    ("bjt", 1, re.compile(r"(-?[\d.]+)\s*mA\s*Ic", re.I), 1),
-    ("mos", 0, re.compile(r"(-?[\d.]+)\s*V\s*Vds", re.I), 1),
-    ("mos", 1, re.compile(r"(-?[\d.]+)\s*A\s*Id\b", re.I), 1000),
-    ("mos", 2, re.compile(r"([\d.]+)\s*mOhm", re.I), 1),
-]
+# Pin functions of the parts the library adds, beyond PIN_NAMES: a pin name
+# is a letter of PIN_NAMES or of these, optionally followed by the number of
+# the transistor it belongs to ("E1", "G2") or by P or N for the P- and
+# N-channel transistor of a pair ("GP", "SN").
+MORE_PIN_NAMES = {
+    "DS": ("Driver source", "Meghajt`o forr`as"),
+    "PS": ("Power source", "Teljes`itm`eny forr`as"),
+    "SS": ("Source sense", "Forr`as `erz`ekel`es"),
+    "GND": ("Ground", "F:old"),
+    "COM": ("Common of the diodes", "Di`od`ak k:oz:os pontja"),
+    "VCC": ("Supply", "T`apfesz:ults`eg"),
+    "+VS": ("Supply", "T`apfesz:ults`eg"),
+    "NC": ("Not connected", "Nincs bek:otve"),
+}
+NUMBERED_PIN_NAMES = {
+    "I": ("Input", "Bemenet"),
+    "IN": ("Input", "Bemenet"),
+    "O": ("Output", "Kimenet"),
+    "OUT": ("Output", "Kimenet"),
+}
+_PIN = re.compile(r"^([A-Z]+?)(\d+|P|N)?$")
 
 
-def compare_with_kicad(cat, part, symbol):
-    """Lists the ratings of the KiCad description that differ from ours."""
-    kind = "bjt" if cat["columns"] is parts.BJT_COLUMNS else ("mos" if cat["columns"] is parts.MOS_COLUMNS else "jfet")
-    name, _, values, _ = part
-    found = []
-    seen = set()
-    for group, column, pattern, scale in _RATING_PATTERNS:
-        if group != kind or column in seen:
-            continue
-        match = pattern.search(symbol.description)
-        if not match:
-            continue
-        seen.add(column)
-        stated = abs(float(match.group(1))) * scale
-        if abs(stated - values[column]) > 0.051 * max(values[column], 1):
-            found.append("%s: KiCad states %s = %s, checked value %s (%s)." % (
-                name, cat["columns"][column], number_text(stated), values[column], symbol.description))
-    return found
+def pin_function(library, name):
+    """(English, Hungarian) function of a pin of a part the library adds.
+
+    Power modules keep the library's own pin names (their letters do not
+    mean emitter, base ... there); a pin name that no rule knows is kept
+    too."""
+    if library == "Transistor_Power_Module":
+        return name, name
+    if name in MORE_PIN_NAMES:
+        return MORE_PIN_NAMES[name]
+    if "/" in name:
+        parts_en, parts_hu = zip(*(pin_function(library, p) for p in name.split("/")))
+        return " / ".join(parts_en), " / ".join(parts_hu)
+    match = _PIN.match(name)
+    if match:
+        letter, suffix = match.group(1), match.group(2)
+        table = PIN_NAMES if suffix is None or suffix in "PN" else dict(PIN_NAMES, **NUMBERED_PIN_NAMES)
+        if letter in table:
+            en, hu = table[letter]
+            if suffix is None:
+                return en, hu
+            if suffix in ("P", "N"):
+                return "%s (%s-channel)" % (en, suffix), "%s (%s-csatorna)" % (hu, suffix)
+            return "%s %s" % (en, suffix), "%s %s" % (hu, suffix)
+    return name, name
 
 
-def xml_text(text):
-    # Double quotes stay literal in element text: they are accent escapes.
-    return escape(text)
+# Characters that a catalogue text cannot hold as they are.
+_PLAIN = {"\u00b0": "deg ", "\u00b5": "u", "\u03bc": "u", "\u03a9": "Ohm", "@": " at ", "<": "{", ">": "}",
+          "`": "'", "\"": "'"}
+
+
+def plain_text(text):
+    """A KiCad text as a catalogue text: ASCII, with no character that the
+    format reads as an accent escape or reserves."""
+    out = "".join(_PLAIN.get(c, c) if ord(c) < 128 or c in _PLAIN else "?" for c in text)
+    # A colon before o, u, O or U would be read as an umlaut.
+    out = re.sub(r":(?=[oOuU])", ": ", out)
+    return re.sub(r"  +", " ", out).strip()
+
+
+def column_name_and_unit(title):
+    match = re.match(r"^(.*?)\s*\[(.*)\]$", title)
+    return (match.group(1), match.group(2)) if match else (title, "")
+
+
+def describe_library_part(part, index):
+    """Description of a part the library adds, in English (0) or Hungarian (1)."""
+    name, function, package = part["name"], part["function"][index], part["package"]
+    lines = []
+    if index == 0:
+        lines.append("%s - %s, %s package." % (name, function, package))
+    else:
+        lines.append("%s - %s, %s tokban." % (name, function, package))
+    stated, missing = [], []
+    for title, value in zip(part["columns"], part["values"]):
+        quantity, unit = column_name_and_unit(title)
+        if value is None:
+            missing.append(quantity)
+        else:
+            stated.append("%s = %d%s" % (quantity, value, " " + unit if unit else ""))
+    if index == 0:
+        text = "Ratings stated in the KiCad library: " + (", ".join(stated) if stated else "none")
+        if missing:
+            text += "; not stated: " + ", ".join(missing)
+        lines.append(text + ".")
+        if part["resistors"]:
+            lines.append("Built-in resistors: R1 in series with the base, R2 between base and emitter "
+                         "(an empty cell: the part has no such resistor).")
+        lines.append({"pair": "Values are magnitudes; for a pair, the smaller rating of the two transistors.",
+                      "module": "Values are magnitudes, the ratings of one switch of the module.",
+                      "single": "Values are magnitudes."}[part["kind"]])
+    else:
+        text = "A KiCad k:onyvt`arban megadott hat`ar`ert`ekek: " + (", ".join(stated) if stated else "nincs")
+        if missing:
+            text += "; nincs megadva: " + ", ".join(missing)
+        lines.append(text + ".")
+        if part["resistors"]:
+            lines.append("Be`ep`itett ellen`all`asok: R1 a b`azissal sorban, R2 a b`azis `es az emitter k:oz:ott "
+                         "(:ures cella: az alkatr`esznek nincs ilyen ellen`all`asa).")
+        lines.append({"pair": "Az `ert`ekek abszol`ut `ert`ekek; p`arn`al a k`et tranzisztor kisebbik hat`ar`ert`eke.",
+                      "module": "Az `ert`ekek abszol`ut `ert`ekek, a modul egy kapcsol`oj`anak hat`ar`ert`ekei.",
+                      "single": "Az `ert`ekek abszol`ut `ert`ekek."}[part["kind"]])
+    pins = ", ".join("%s %s" % (number, fn[index]) for number, fn in part["pins"])
+    lines.append(("Pin-out: %s." if index == 0 else "L`abkioszt`as: %s.") % pins)
+    datasheet = part["datasheet"]
+    if not datasheet:
+        lines.append("Datasheet: none given in the KiCad library." if index == 0 else
+                     "Adatlap: a KiCad k:onyvt`ar nem ad meg adatlapot.")
+    else:
+        lines.append(("Datasheet: %s" if index == 0 else "Adatlap: %s") % datasheet)
+    source = plain_text(part["kicad_description"])
+    if index == 0:
+        lines.append("Source: KiCad symbol library (%s), description: %s" % (part["library"], source))
+    else:
+        lines.append("Forr`as: KiCad szimb`olumk:onyvt`ar (%s), le`ir`as: %s" % (part["library"], source))
+    return "\n".join(lines)
+
+
+def cell_text(value):
+    return "" if value is None else "%d" % value
 
 
 def write_catalogue(path, title, columns, components):
@@ -235,7 +340,7 @@ def write_catalogue(path, title, columns, components):
         for number, function in comp["pins"]:
             out.append('    <cppn n="%s">%s</cppn>' % (xml_text(number), xml_text(function)))
         for value in comp["values"]:
-            out.append("    <prmt>%d</prmt>" % value)
+            out.append("    <prmt>%s</prmt>" % cell_text(value))
         out.append("  </component>")
     out.append("</catalogue>")
     data = ("\n".join(out) + "\n").encode("ascii")
@@ -243,58 +348,216 @@ def write_catalogue(path, title, columns, components):
         handle.write(data)
 
 
-def build(symbols_dir, out_root, version):
-    libraries = {}
-    report = []
+def xml_text(text):
+    # Double quotes stay literal in element text: they are accent escapes.
+    return escape(text)
+
+
+def sort_key(name):
+    # The order of the program's sorted lists: ASCII letters case aside.
+    return name.lower()
+
+
+class Report:
+    """The importer's report: where every cell came from and what was left out."""
+
+    def __init__(self):
+        self.values = []
+        self.unused = []
+        self.conflicts = []
+        self.skipped = []
+        self.from_description = []
+        self.no_model = {}
+        self.datasheets = []
+
+    def lines(self, version, counts):
+        out = ["Tavik catalogue import report, sets %s" % version,
+               "",
+               "Made by tools/catalogue/import_kicad.py from Debian's kicad-symbols 6.0.10 (libraries %s)."
+               % ", ".join(library.LIBRARIES),
+               "The ratings of the parts listed in tools/catalogue/parts.py were checked by hand and win",
+               "over anything parsed.  Every other value was read from the symbol's description by the",
+               "rule documented in tools/catalogue/ratings.py; an empty cell is a rating the description",
+               "does not state.",
+               "",
+               "Parts per category:"]
+        out += ["  %-22s %4d" % (file, count) for file, count in counts]
+        out += ["  %-22s %4d" % ("total", sum(c for _, c in counts)), ""]
+        out += ["Values taken from descriptions (part [category]: column = value from figure):"]
+        out += ["  " + line for line in self.values]
+        out += ["", "Figures of descriptions that gave no value (no column, a second figure for a column, or"
+                " a value too small for the column's unit):"]
+        out += ["  " + line for line in self.unused]
+        out += ["", "Conflicts between the descriptions and the hand-checked values (the hand-checked value is used):"]
+        out += ["  " + line for line in self.conflicts]
+        out += ["", "Other hand-made corrections of the hand-checked parts:"]
+        out += ["  " + line for line in parts.MANUAL_CORRECTIONS]
+        out += ["", "Symbols skipped:"]
+        out += ["  " + line for line in self.skipped]
+        out += ["", "Packages taken from the description (the symbol has no footprint):"]
+        out += ["  " + line for line in self.from_description]
+        out += ["", "Datasheet addresses that are not http(s) addresses, given as found:"]
+        out += ["  " + line for line in self.datasheets]
+        out += ["", "Parts whose package has no 3D model in kicad-packages3d, so no picture:"]
+        out += ["  %s: %s" % (package, ", ".join(sorted(names, key=sort_key)))
+                for package, names in sorted(self.no_model.items())]
+        return out
+
+
+def checked_component(cat, part, symbol, lib, report, problems):
+    """The catalogue entries (English, Hungarian) of a hand-checked part."""
+    name, function, values, options = part
+    package = options.get("package") or packages.FOOTPRINT_PACKAGES.get(symbol.footprint)
+    if not package:
+        problems.append("%s: unknown footprint %r" % (name, symbol.footprint))
+        return None
+    datasheet = options.get("datasheet") or symbol.datasheet
+    if not re.match(r"https?://", datasheet):
+        problems.append("%s: datasheet address %r" % (name, datasheet))
+    if len(values) != len(cat["columns"]) or any(not isinstance(v, int) or v <= 0 for v in values):
+        problems.append("%s: parameter values %r" % (name, values))
+    for letter in (pin for _, pin in symbol.pins):
+        if letter not in PIN_NAMES:
+            problems.append("%s: pin name %r" % (name, letter))
+    parsed, _, _ = ratings.read_ratings(symbol.description, library.rating_columns(cat["columns"]))
+    for title, stated, checked in zip(cat["columns"], parsed, values):
+        if stated is not None and stated != checked:
+            report.conflicts.append("%s: %s = %d in the description (%s), %d checked." % (
+                name, title, stated, plain_text(symbol.description), checked))
+    comps = []
+    for describe, index in ((describe_en, 0), (describe_hu, 1)):
+        comps.append({
+            "name": name,
+            "function": parts.FUNCTIONS[function][index],
+            "package": package,
+            "description": describe(cat, part, symbol, package, datasheet),
+            "pins": [(number, PIN_NAMES[pin][index]) for number, pin in symbol.pins],
+            "values": values,
+        })
+    return comps
+
+
+def library_component(lib, symbol, categories, report):
+    """The catalogue entries of a part the library adds, or None (skipped)."""
+    name = symbol.name
+    package, how = packages.package_of(symbol.footprint, symbol.description)
+    file, function = library.classify(lib, symbol, package or "")
+    if file is None:
+        report.skipped.append("%s (%s): %s" % (name, lib, function))
+        return None
+    columns = categories[file]["columns"]
+    resistors = file.startswith("bjt_digital_")
+    if resistors:
+        values = [None, None]
+        found = ratings.read_resistors(symbol.description)
+        taken = []
+        if found:
+            values = [found[0], found[1]]
+            taken = [(columns[i], values[i], found[2]) for i in range(2) if values[i] is not None]
+        unused = [f.text for f in ratings.find_figures(symbol.description)]
+    else:
+        values, taken, unused = ratings.read_ratings(symbol.description, library.rating_columns(columns))
+    if file in ("bjt_dual", "mosfet_dual") and not library.stated_voltage_and_current(values, columns):
+        report.skipped.append("%s (%s): part of several transistors whose description states no voltage "
+                              "and current rating (%s)" % (name, lib, plain_text(symbol.description)))
+        return None
+    if package is None:
+        report.skipped.append("%s (%s): %s" % (name, lib, how))
+        return None
+    if how == "description":
+        report.from_description.append("%s: %s (%s)" % (name, package, plain_text(symbol.description)))
+    datasheet = symbol.datasheet.strip()
+    if datasheet in ("~", ""):
+        datasheet = ""
+    elif not re.match(r"https?://", datasheet):
+        report.datasheets.append("%s: %s" % (name, datasheet))
+    datasheet = plain_text(datasheet)
+    for title, value, source in taken:
+        report.values.append("%s [%s]: %s = %d from '%s'" % (name, file, title, value, plain_text(source)))
+    for text in unused:
+        report.unused.append("%s [%s]: '%s'" % (name, file, plain_text(text)))
+    pins = [(number, pin_function(lib, pin)) for number, pin in symbol.pins]
+    part = {
+        "name": name, "function": FUNCTIONS_ALL[function], "package": package, "columns": columns,
+        "values": values, "resistors": resistors, "pins": pins, "datasheet": datasheet,
+        "kicad_description": symbol.description, "library": lib,
+        "kind": ("pair" if file in ("bjt_dual", "mosfet_dual") else
+                 "module" if lib == "Transistor_Power_Module" else "single"),
+    }
+    comps = []
+    for index in (0, 1):
+        comps.append({
+            "name": name,
+            "function": part["function"][index],
+            "package": package,
+            "description": describe_library_part(part, index),
+            "pins": [(number, fn[index]) for number, fn in pins],
+            "values": values,
+        })
+    return file, comps
+
+
+FUNCTIONS_ALL = dict(parts.FUNCTIONS, **library.FUNCTIONS)
+
+
+def build(symbols_dir, models_dir, out_root, version):
+    report = Report()
     problems = []
-    packages_used = set()
-    sets = {"en": [], "hu": []}
+    libraries = {lib: kicad_sym.load_library(os.path.join(symbols_dir, lib + ".kicad_sym"))
+                 for lib in library.LIBRARIES}
+    categories = {}
     for cat in parts.CATEGORIES:
-        lib = cat["library"]
-        if lib not in libraries:
-            libraries[lib] = kicad_sym.load_library(os.path.join(symbols_dir, lib + ".kicad_sym"))
-        symbols = libraries[lib]
-        comps = {"en": [], "hu": []}
-        names = set()
+        categories[cat["file"]] = {"title": cat["title"], "columns": cat["columns"], "comps": ([], [])}
+    for file, (title, columns) in library.NEW_CATEGORIES.items():
+        categories[file] = {"title": title, "columns": columns, "comps": ([], [])}
+
+    checked = {}
+    for cat in parts.CATEGORIES:
         for part in cat["parts"]:
-            name, function, values, options = part
-            if name in names:
-                problems.append("%s listed twice" % name)
-            names.add(name)
-            symbol = symbols.get(name)
-            if symbol is None:
-                problems.append("%s: no such symbol in %s" % (name, lib))
+            if part[0] in checked:
+                problems.append("%s listed twice" % part[0])
+            checked[part[0]] = (cat, part)
+    owner = {}
+    for lib in library.LIBRARIES:
+        for name, symbol in libraries[lib].items():
+            if name in owner:
+                problems.append("%s in both %s and %s" % (name, owner[name], lib))
+            owner[name] = lib
+    for name in checked:
+        cat = checked[name][0]
+        if owner.get(name) != cat["library"]:
+            problems.append("%s: no such symbol in %s" % (name, cat["library"]))
+
+    for name in sorted(owner, key=sort_key):
+        lib = owner[name]
+        symbol = libraries[lib][name]
+        if name in checked:
+            cat, part = checked[name]
+            comps = checked_component(cat, part, symbol, lib, report, problems)
+            file = cat["file"]
+        else:
+            made = library_component(lib, symbol, categories, report)
+            if made is None:
                 continue
-            package = options.get("package") or parts.FOOTPRINT_PACKAGES.get(symbol.footprint)
-            if not package:
-                problems.append("%s: unknown footprint %r" % (name, symbol.footprint))
-                continue
-            packages_used.add(package)
-            datasheet = options.get("datasheet") or symbol.datasheet
-            if not re.match(r"https?://", datasheet):
-                problems.append("%s: datasheet address %r" % (name, datasheet))
-            if len(values) != len(cat["columns"]) or any(
-                    not isinstance(v, int) or v <= 0 for v in values):
-                problems.append("%s: parameter values %r" % (name, values))
-            for letter in (pin for _, pin in symbol.pins):
-                if letter not in PIN_NAMES:
-                    problems.append("%s: pin name %r" % (name, letter))
-            report.extend(compare_with_kicad(cat, part, symbol))
-            for lang, describe, index in (("en", describe_en, 0), ("hu", describe_hu, 1)):
-                comps[lang].append({
-                    "name": name,
-                    "function": parts.FUNCTIONS[function][index],
-                    "package": package,
-                    "description": describe(cat, part, symbol, package, datasheet),
-                    "pins": [(number, PIN_NAMES[pin][index]) for number, pin in symbol.pins],
-                    "values": values,
-                })
-        if not 18 <= len(comps["en"]) <= 60:
-            problems.append("%s: %d components" % (cat["file"], len(comps["en"])))
+            file, comps = made
+        if comps is None:
+            continue
+        for index in (0, 1):
+            categories[file]["comps"][index].append(comps[index])
+        package = comps[0]["package"]
+        if packages.model_of(package, models_dir) is None:
+            report.no_model.setdefault(package, []).append(name)
+
+    sets = {"en": [], "hu": []}
+    counts = []
+    for file, cat in categories.items():
+        if not cat["comps"][0]:
+            problems.append("%s: no components" % file)
         if len(set(cat["columns"])) != len(cat["columns"]):
-            problems.append("%s: parameter titles repeat" % cat["file"])
+            problems.append("%s: parameter titles repeat" % file)
+        counts.append((file, len(cat["comps"][0])))
         for lang, index in (("en", 0), ("hu", 1)):
-            sets[lang].append((cat["file"] + ".trcx", cat["title"][index], cat["columns"], comps[lang]))
+            sets[lang].append((file + ".trcx", cat["title"][index], cat["columns"], cat["comps"][index]))
 
     # English texts must not contain anything the reader would take for an
     # accent escape; Hungarian texts only the escapes that were meant.
@@ -307,13 +570,19 @@ def build(symbols_dir, out_root, version):
     for lang in sets:
         for file, title, columns, comps in sets[lang]:
             for comp in comps:
-                for text in (comp["function"], comp["description"], title):
+                for text in (comp["function"], comp["description"], title, comp["package"]):
                     if "@" in text or "<" in text or ">" in text:
                         problems.append("%s: %s: character the format reserves: %r" % (lang, comp["name"], text))
-                    text.encode("ascii")
+                    try:
+                        text.encode("ascii")
+                    except UnicodeEncodeError:
+                        problems.append("%s: %s: text outside ASCII: %r" % (lang, comp["name"], text))
+                if "/" in comp["package"]:
+                    problems.append("%s: package name %r is no file name" % (comp["name"], comp["package"]))
 
     if problems:
-        return problems, report, packages_used
+        return problems, report, counts
+    no_picture = sorted(report.no_model)
     for lang in sets:
         folder = os.path.join(out_root, "library_" + lang)
         os.makedirs(folder, exist_ok=True)
@@ -324,31 +593,39 @@ def build(symbols_dir, out_root, version):
             write_catalogue(os.path.join(folder, file), title, columns, comps)
         with open(os.path.join(folder, "version.txt"), "wb") as handle:
             handle.write(("%s-%s\n" % (version, lang)).encode("ascii"))
-    return problems, report, packages_used
+        with open(os.path.join(folder, NO_PICTURE_FILE), "wb") as handle:
+            handle.write("".join(p + "\n" for p in no_picture).encode("ascii"))
+    return problems, report, counts
+
+
+# Packages of the set that knowingly have no picture, one a line; validate
+# does not report them.
+NO_PICTURE_FILE = "nopicture.txt"
 
 
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--symbols", default="/usr/share/kicad/symbols")
+    parser.add_argument("--models", default="/usr/share/kicad/3dmodels")
     parser.add_argument("--out", default=os.path.join(ROOT, "data", "library"))
     parser.add_argument("--version", default=datetime.date.today().strftime("%y%m%d"))
-    parser.add_argument("--report", help="write the list of corrections to this file")
+    parser.add_argument("--report", default=os.path.join(ROOT, "data", "library", "import_report.txt"),
+                        help="where to write the report")
     args = parser.parse_args(argv)
     if not re.fullmatch(r"\d{6}", args.version):
         print("the version is six digits (YYMMDD)", file=sys.stderr)
         return 2
-    problems, report, packages_used = build(args.symbols, args.out, args.version)
+    problems, report, counts = build(args.symbols, args.models, args.out, args.version)
     for problem in problems:
         print("error: " + problem, file=sys.stderr)
-    lines = ["Ratings corrected against the KiCad descriptions:"] + ["  " + r for r in report]
-    lines += ["Other corrections:"] + ["  " + r for r in parts.MANUAL_CORRECTIONS]
-    lines += ["Packages: " + ", ".join(sorted(packages_used))]
-    if args.report:
-        with open(args.report, "w", encoding="utf-8") as handle:
-            handle.write("\n".join(lines) + "\n")
-    else:
-        print("\n".join(lines))
-    return 1 if problems else 0
+    if problems:
+        return 1
+    with open(args.report, "w", encoding="ascii") as handle:
+        handle.write("\n".join(report.lines(args.version, counts)) + "\n")
+    for file, count in counts:
+        print("%-22s %4d" % (file, count))
+    print("%-22s %4d" % ("total", sum(c for _, c in counts)))
+    return 0
 
 
 if __name__ == "__main__":

@@ -272,24 +272,6 @@ CATEGORIES = [
     },
 ]
 
-# KiCad footprint name -> package name used in the catalogues.
-FOOTPRINT_PACKAGES = {
-    "Package_TO_SOT_THT:TO-92_Inline": "TO-92",
-    "Package_TO_SOT_THT:TO-92L_Inline": "TO-92",
-    "Package_TO_SOT_THT:TO-18-3": "TO-18",
-    "Package_TO_SOT_THT:TO-39-3": "TO-39",
-    "Package_TO_SOT_THT:TO-126-3_Vertical": "TO-126",
-    "Package_TO_SOT_THT:TO-220-3_Vertical": "TO-220",
-    "Package_TO_SOT_THT:TO-220F-3_Vertical": "TO-220F",
-    "Package_TO_SOT_THT:TO-247-3_Vertical": "TO-247",
-    "Package_TO_SOT_THT:TO-3": "TO-3",
-    "Package_TO_SOT_SMD:SOT-23": "SOT-23",
-    "Package_TO_SOT_SMD:SOT-323_SC-70": "SOT-323",
-    "Package_TO_SOT_SMD:SOT-89-3": "SOT-89",
-    "Package_TO_SOT_SMD:SOT-223-3_TabPin2": "SOT-223",
-    "Package_SO:SOIC-8_3.9x4.9mm_P1.27mm": "SO-8",
-}
-
 # Corrections made by hand that the rating comparison cannot see.
 MANUAL_CORRECTIONS = [
     "BC338: the KiCad datasheet address lacked its file name (.../datasheets/bc337); "

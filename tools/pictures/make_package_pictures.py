@@ -5,6 +5,8 @@ Usage: make_package_pictures.py [--models DIR] [--out DIR] [NAME ...]
 
 Without names it renders every package that the bundled catalogues
 (data/library/*/*.trcx) name, and removes pictures no catalogue uses.
+Which model shows a package is decided in tools/catalogue/packages.py; a
+package without a model gets no picture.
 
 The models come from Debian's kicad-packages3d (CC-BY-SA-4.0), installed under
 /usr/share/kicad/3dmodels.  Each picture is 200 x 200 pixels with a transparent
@@ -22,34 +24,17 @@ import numpy as np
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "catalogue"))
+import packages  # noqa: E402
 import vrml_render  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 
-# package name in the catalogues -> (model file below the 3D library, azimuth, elevation)
-PACKAGES = {
-    "TO-92": ("Package_TO_SOT_THT.3dshapes/TO-92_Inline.wrl", -30, 22),
-    "TO-18": ("Package_TO_SOT_THT.3dshapes/TO-18-3.wrl", -30, 28),
-    "TO-39": ("Package_TO_SOT_THT.3dshapes/TO-39-3.wrl", -30, 28),
-    "TO-126": ("Package_TO_SOT_THT.3dshapes/TO-126-3_Vertical.wrl", -30, 22),
-    "TO-220": ("Package_TO_SOT_THT.3dshapes/TO-220-3_Vertical.wrl", -30, 22),
-    "TO-220F": ("Package_TO_SOT_THT.3dshapes/TO-220F-3_Vertical.wrl", -30, 22),
-    "TO-247": ("Package_TO_SOT_THT.3dshapes/TO-247-3_Vertical.wrl", -30, 22),
-    "TO-3P": ("Package_TO_SOT_THT.3dshapes/TO-3PB-3_Vertical.wrl", -30, 22),
-    "TO-3": ("Package_TO_SOT_THT.3dshapes/TO-3.wrl", -30, 40),
-    "SOT-23": ("Package_TO_SOT_SMD.3dshapes/SOT-23.wrl", -30, 40),
-    "SOT-323": ("Package_TO_SOT_SMD.3dshapes/SOT-323_SC-70.wrl", -30, 40),
-    "SOT-89": ("Package_TO_SOT_SMD.3dshapes/SOT-89-3.wrl", -30, 40),
-    "SOT-223": ("Package_TO_SOT_SMD.3dshapes/SOT-223.wrl", -30, 40),
-    "TO-252": ("Package_TO_SOT_SMD.3dshapes/TO-252-2.wrl", -30, 40),
-    "TO-263": ("Package_TO_SOT_SMD.3dshapes/TO-263-2.wrl", -30, 40),
-    "SO-8": ("Package_SO.3dshapes/SOIC-8_3.9x4.9mm_P1.27mm.wrl", -30, 40),
-}
 
 
 def render_package(models_dir, name, size=200):
-    model, azimuth, elevation = PACKAGES[name]
+    model, azimuth, elevation = packages.model_of(name, models_dir)
     mesh = vrml_render.load_wrl(os.path.join(models_dir, model))
     return vrml_render.render(mesh, size=size, azimuth=azimuth, elevation=elevation)
 
@@ -76,9 +61,10 @@ def main(argv):
             if old.endswith(".png") and old not in wanted:
                 os.remove(os.path.join(args.out, old))
     for name in names:
-        if name not in PACKAGES:
-            print("unknown package " + name, file=sys.stderr)
-            return 1
+        if packages.model_of(name, args.models) is None:
+            # The importer's report lists the parts of such a package.
+            print("%s: no 3D model, no picture" % name)
+            continue
         rgba = render_package(args.models, name)
         path = os.path.join(args.out, name.lower() + ".png")
         Image.fromarray(rgba, "RGBA").save(path, optimize=True)
