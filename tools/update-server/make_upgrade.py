@@ -5,7 +5,7 @@ The archive holds a catalogue set's contents at its root (version.txt, the
 *.trcx files and the package/ folder), as the upgrade dialog expects, and is
 named trcx-zevuv-current-<code>.zip after the set's language code.
 
-    make_upgrade.py SET_FOLDER [--version 261216-en] [--output FOLDER]
+    make_upgrade.py SET_FOLDER [--version 261217-en] [--output FOLDER]
 
 --version replaces the first line of the set's version.txt inside the
 archive (the set itself is not changed), so that the archive announces a
