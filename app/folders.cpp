@@ -1,7 +1,7 @@
 #include "app/folders.h"
 
 #include "app/language.h"
-#include "catalogue/textconversion.h"
+#include "text/textconversion.h"
 
 #include <cstdlib>
 #include <pwd.h>
@@ -84,11 +84,6 @@ fs::path messageCatalogueFile(const fs::path &programDir, const LanguageChoice &
 {
     return programDir / "message" /
            ("tavik_" + language.languageCode + (language.utf8Mode ? ".UTF-8.mo" : ".mo"));
-}
-
-fs::path upgradeArchivePath(const fs::path &upgradeDir, const std::string &databaseCode)
-{
-    return upgradeDir / ("trcx-zevuv-current-" + databaseCode + ".zip");
 }
 
 fs::path programVersionMarkerPath(const fs::path &userDataDir)

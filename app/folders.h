@@ -51,8 +51,6 @@ std::filesystem::path chooseDatabaseDir(const std::filesystem::path &libraryDir,
 // message/tavik_<code>.UTF-8.mo in UTF-8 mode, else message/tavik_<code>.mo.
 std::filesystem::path messageCatalogueFile(const std::filesystem::path &programDir, const LanguageChoice &language);
 
-// upgradeDir/trcx-zevuv-current-<code>.zip
-std::filesystem::path upgradeArchivePath(const std::filesystem::path &upgradeDir, const std::string &databaseCode);
 
 // userDataDir/zevuv_prog_version.txt
 std::filesystem::path programVersionMarkerPath(const std::filesystem::path &userDataDir);

@@ -1,6 +1,6 @@
 #include "app/language.h"
 
-#include "catalogue/textconversion.h"
+#include "text/textconversion.h"
 
 namespace tavik {
 

@@ -1,7 +1,7 @@
 #include "app/programstate.h"
 
 #include "app/language.h"
-#include "app/mofile.h"
+#include "text/mofile.h"
 #include "catalogue/catalogue.h"
 
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/folders.h"
-#include "app/messages.h"
+#include "text/messages.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/componenttable.h"
 #include "catalogue/discovery.h"

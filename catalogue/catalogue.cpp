@@ -1,6 +1,6 @@
 #include "catalogue/catalogue.h"
 
-#include "catalogue/textconversion.h"
+#include "text/textconversion.h"
 
 #include <pugixml.hpp>
 

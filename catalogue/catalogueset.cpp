@@ -1,6 +1,6 @@
 #include "catalogue/catalogueset.h"
 
-#include "catalogue/textconversion.h"
+#include "text/textconversion.h"
 #include "catalogue/typesearch.h"
 
 #include <iterator>

@@ -2,7 +2,7 @@
 
 #include "catalogue/pinverdict.h"
 #include "catalogue/replacements.h"
-#include "catalogue/textconversion.h"
+#include "text/textconversion.h"
 
 #include <algorithm>
 #include <map>

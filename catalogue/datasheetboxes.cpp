@@ -1,6 +1,6 @@
 #include "catalogue/datasheetboxes.h"
 
-#include "catalogue/textconversion.h"
+#include "text/textconversion.h"
 
 namespace tavik {
 

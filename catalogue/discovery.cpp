@@ -1,7 +1,7 @@
 #include "catalogue/discovery.h"
 
 #include "catalogue/catalogue.h"
-#include "catalogue/textconversion.h"
+#include "text/textconversion.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "catalogue/parametersearch.h"
 
 #include "catalogue/numberreading.h"
-#include "catalogue/textconversion.h"
+#include "text/textconversion.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "catalogue/pinverdict.h"
 
-#include "catalogue/textconversion.h"
+#include "text/textconversion.h"
 
 #include <algorithm>
 #include <charconv>

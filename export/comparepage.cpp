@@ -1,6 +1,6 @@
 #include "export/comparepage.h"
 
-#include "app/settings.h"
+#include "text/settings.h"
 #include "export/replacingfile.h"
 
 namespace tavik {

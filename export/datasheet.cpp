@@ -1,8 +1,8 @@
 #include "export/datasheet.h"
 
-#include "app/settings.h"
+#include "text/settings.h"
 #include "catalogue/datasheetboxes.h"
-#include "catalogue/textconversion.h"
+#include "text/textconversion.h"
 #include "export/replacingfile.h"
 
 #include <fstream>

@@ -1,6 +1,6 @@
 #include "forms/frmabout.h"
 
-#include "app/settings.h"
+#include "text/settings.h"
 #include "forms/frmmain.h"
 
 #include <QFont>

@@ -5,7 +5,7 @@
 
 #include "catalogue/columnsizing.h"
 #include "catalogue/searchpath.h"
-#include "catalogue/textconversion.h"
+#include "text/textconversion.h"
 #include "catalogue/typesearch.h"
 #include "forms/frmabout.h"
 #include "forms/frmparsearch.h"

@@ -1,7 +1,7 @@
 #include "forms/frmmain.h"
 
 #include "app/folders.h"
-#include "app/settings.h"
+#include "text/settings.h"
 #include "forms/prompts.h"
 #include "update/versioncheck.h"
 

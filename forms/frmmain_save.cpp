@@ -3,7 +3,7 @@
 
 #include "forms/frmmain.h"
 
-#include "app/settings.h"
+#include "text/settings.h"
 #include "export/datasheet.h"
 #include "export/datasheetname.h"
 #include "forms/prompts.h"

@@ -1,6 +1,6 @@
 #include "forms/frmupgrade.h"
 
-#include "app/settings.h"
+#include "text/settings.h"
 #include "forms/downloadprogress.h"
 #include "forms/frmmain.h"
 #include "forms/prompts.h"

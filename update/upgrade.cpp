@@ -1,7 +1,5 @@
 #include "update/upgrade.h"
 
-#include "app/folders.h"
-
 #include <algorithm>
 #include <fstream>
 #include <system_error>
@@ -163,6 +161,11 @@ void removeEntriesOf(const fs::path &folder, bool keepPackage, std::vector<fs::p
 }
 
 } // namespace
+
+fs::path upgradeArchivePath(const fs::path &upgradeDir, const std::string &databaseCode)
+{
+    return upgradeDir / ("trcx-zevuv-current-" + databaseCode + ".zip");
+}
 
 fs::path upgradeStagingDir(const fs::path &upgradeDir)
 {

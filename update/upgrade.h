@@ -9,6 +9,9 @@
 
 namespace tavik {
 
+// upgradeDir/trcx-zevuv-current-<code>.zip
+std::filesystem::path upgradeArchivePath(const std::filesystem::path &upgradeDir, const std::string &databaseCode);
+
 // The staging folder beside the upgrade folder: "<upgradeDir>.staging".
 std::filesystem::path upgradeStagingDir(const std::filesystem::path &upgradeDir);
 

@@ -3,12 +3,12 @@
 // what a user relies on when starting the program on its bundled data.
 
 #include "app/folders.h"
-#include "app/mofile.h"
+#include "text/mofile.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/discovery.h"
 #include "catalogue/numberreading.h"
 #include "catalogue/parametersearch.h"
-#include "catalogue/textconversion.h"
+#include "text/textconversion.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 #include "app/folders.h"
 #include "app/programstate.h"
 #include "testsupport.h"
+#include "update/upgrade.h"
 
 #include <gtest/gtest.h>
 

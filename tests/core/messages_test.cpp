@@ -1,9 +1,9 @@
 #include "app/folders.h"
 #include "app/language.h"
-#include "app/messages.h"
-#include "app/mofile.h"
+#include "text/messages.h"
+#include "text/mofile.h"
 #include "app/programstate.h"
-#include "app/settings.h"
+#include "text/settings.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "catalogue/partkind.h"
 #include "catalogue/pinverdict.h"
 #include "catalogue/replacements.h"
-#include "catalogue/textconversion.h"
+#include "text/textconversion.h"
 #include "export/comparepage.h"
 #include "testsupport.h"
 

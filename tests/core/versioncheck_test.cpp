@@ -1,5 +1,5 @@
 #include "app/folders.h"
-#include "app/settings.h"
+#include "text/settings.h"
 #include "testhttpserver.h"
 #include "testsupport.h"
 #include "update/versioncheck.h"

@@ -1,7 +1,7 @@
 // The About box: its texts in English and after a translation, the picture,
 // and the close button.
 
-#include "app/settings.h"
+#include "text/settings.h"
 #include "forms/frmabout.h"
 #include "forms/frmmain.h"
 #include "formtesting.h"

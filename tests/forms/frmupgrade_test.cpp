@@ -5,6 +5,7 @@
 #include "forms/downloadprogress.h"
 #include "forms/frmmain.h"
 #include "forms/frmupgrade.h"
+#include "update/upgrade.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes resources/tavik.pot, the English message template, from the
-program's message table (app/messagedefaults.inc). One msgid per distinct
+program's message table (text/messagedefaults.inc). One msgid per distinct
 default text; the comments name the keys that use it."""
 import pathlib
 import re
@@ -11,7 +11,7 @@ HOMEPAGE = "https://tavik.example.org/"
 
 
 def read_table():
-    text = (ROOT / "app" / "messagedefaults.inc").read_text(encoding="utf-8")
+    text = (ROOT / "text" / "messagedefaults.inc").read_text(encoding="utf-8")
     entries = []
     for match in re.finditer(r'\{"([^"]+)",\s*((?:"(?:[^"\\]|\\.)*"|\s|TAVIK_HOMEPAGE_URL)+)\}', text):
         key, value = match.group(1), match.group(2)
@@ -32,7 +32,7 @@ def main():
         keys_by_text.setdefault(default, []).append(key)
     out = [
         "# Message template of Tavik, the transistor catalogue.",
-        "# Made by tools/messages/make_pot.py from app/messagedefaults.inc; do not edit.",
+        "# Made by tools/messages/make_pot.py from text/messagedefaults.inc; do not edit.",
         'msgid ""',
         'msgstr ""',
         '"Project-Id-Version: tavik 1.0pre2\\n"',

@@ -1,4 +1,4 @@
-#include "tool/setcommands.h"
+#include "setcommands.h"
 
 #include "catalogue/catalogueset.h"
 #include "catalogue/comparetable.h"

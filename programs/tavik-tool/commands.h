@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tool/toolcontext.h"
+#include "toolcontext.h"
 
 #include <string>
 #include <vector>

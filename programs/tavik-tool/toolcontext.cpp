@@ -1,4 +1,4 @@
-#include "tool/toolcontext.h"
+#include "toolcontext.h"
 
 #include "catalogue/catalogue.h"
 #include "catalogue/databaseversion.h"

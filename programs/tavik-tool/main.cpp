@@ -2,11 +2,11 @@
 // catalogue sets, deploy upgrades or script datasheet exports. It works
 // through the same core functions as the window program.
 
-#include "tool/commands.h"
-#include "tool/exportcommand.h"
-#include "tool/setcommands.h"
-#include "tool/upgradecommands.h"
-#include "tool/validatecommand.h"
+#include "commands.h"
+#include "exportcommand.h"
+#include "setcommands.h"
+#include "upgradecommands.h"
+#include "validatecommand.h"
 
 #include <functional>
 #include <iostream>

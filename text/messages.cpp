@@ -1,6 +1,6 @@
-#include "app/messages.h"
+#include "text/messages.h"
 
-#include "app/mofile.h"
+#include "text/mofile.h"
 
 #include <algorithm>
 
@@ -15,7 +15,7 @@ struct DefaultMessage
 };
 
 constexpr DefaultMessage DefaultMessages[] = {
-#include "app/messagedefaults.inc"
+#include "text/messagedefaults.inc"
 };
 
 } // namespace

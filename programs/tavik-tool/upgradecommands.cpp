@@ -1,7 +1,7 @@
-#include "tool/upgradecommands.h"
+#include "upgradecommands.h"
 
 #include "app/folders.h"
-#include "app/settings.h"
+#include "text/settings.h"
 #include "update/upgrade.h"
 #include "update/versioncheck.h"
 

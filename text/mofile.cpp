@@ -1,4 +1,4 @@
-#include "app/mofile.h"
+#include "text/mofile.h"
 
 #include <cstring>
 #include <fstream>

@@ -1,6 +1,6 @@
-#include "tool/exportcommand.h"
+#include "exportcommand.h"
 
-#include "app/settings.h"
+#include "text/settings.h"
 #include "export/datasheet.h"
 #include "export/datasheetname.h"
 

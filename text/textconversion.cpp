@@ -1,4 +1,4 @@
-#include "catalogue/textconversion.h"
+#include "text/textconversion.h"
 
 #include <algorithm>
 

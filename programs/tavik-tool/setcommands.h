@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tool/commands.h"
+#include "commands.h"
 
 namespace tavik::tool {
 

@@ -1,10 +1,10 @@
-#include "tool/commands.h"
+#include "commands.h"
 
 #include "catalogue/datasheetboxes.h"
 #include "catalogue/discovery.h"
 #include "catalogue/parametersearch.h"
 #include "catalogue/sort.h"
-#include "catalogue/textconversion.h"
+#include "text/textconversion.h"
 #include "catalogue/typesearch.h"
 
 #include <ostream>

@@ -1,4 +1,4 @@
-#include "tool/validatecommand.h"
+#include "validatecommand.h"
 
 #include "app/folders.h"
 #include "catalogue/catalogue.h"
