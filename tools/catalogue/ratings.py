@@ -7,9 +7,9 @@ The rule, applied to the description of every symbol the importer takes:
    decimal point), then an optional blank, an optional SI prefix
    (p n u m k M G) and a unit: A, V, W or Ohm.  Two numbers joined by "/"
    ("-0.53/+0.95A", "4.6A/-3.2A") are one figure that states a value for
-   each transistor of a pair.  A number that follows a letter, a digit and
-   a hyphen or a "/" is no figure: "4-10V" is a range and is not read, and
-   "SOT-23" is a name.  "0.63 Id", without a unit, is no figure.
+   each transistor of a pair.  A number right after a letter, a digit, a
+   point, a hyphen or a "/" is no figure: "4-10V" is a range and is not
+   read, and "SOT-23" is a name.  "0.63 Id", without a unit, is no figure.
 3. The word that follows a figure in its field is its label, letter case
    aside: Ic and IC are the collector current, Vce and Vceo the
    collector-emitter voltage, Id the drain current, Vds the drain-source
