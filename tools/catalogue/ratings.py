@@ -160,39 +160,28 @@ def read_ratings(description, columns):
     values = [None] * len(columns)
     sources = [None] * len(columns)
     unused = []
-    labelled = set()
+
+    def place(figure, index):
+        """Puts the figure into column index, or lists it as not used."""
+        value = None
+        if index is not None and values[index] is None:
+            value = column_value(figure, columns[index])
+        if value is None:
+            unused.append(figure.text)
+            return
+        values[index] = value
+        sources[index] = figure.text
+
     # Labelled figures first: they name their column.
     for figure in figures:
-        if figure.quantity is None:
-            continue
-        index = next((i for i, c in enumerate(columns)
-                      if c.quantity == figure.quantity and c.unit == figure.unit), None)
-        if index is None or values[index] is not None:
-            unused.append(figure.text)
-            continue
-        value = column_value(figure, columns[index])
-        if value is None:
-            unused.append(figure.text)
-            continue
-        values[index] = value
-        sources[index] = figure.text
-        labelled.add(index)
-    for figure in figures:
         if figure.quantity is not None:
-            continue
-        if figure.label:
-            unused.append(figure.text)
-            continue
-        index = next((i for i, c in enumerate(columns) if c.unit == figure.unit), None)
-        if index is None or values[index] is not None:
-            unused.append(figure.text)
-            continue
-        value = column_value(figure, columns[index])
-        if value is None:
-            unused.append(figure.text)
-            continue
-        values[index] = value
-        sources[index] = figure.text
+            place(figure, next((i for i, c in enumerate(columns)
+                                if c.quantity == figure.quantity and c.unit == figure.unit), None))
+    for figure in figures:
+        if figure.quantity is None:
+            # A figure with a label that no column holds gives no value.
+            index = None if figure.label else next((i for i, c in enumerate(columns) if c.unit == figure.unit), None)
+            place(figure, index)
     taken = [(columns[i].title, values[i], sources[i]) for i in range(len(columns)) if values[i] is not None]
     return values, taken, unused
 
