@@ -127,14 +127,16 @@ const tavik::CatalogueSet &loaded()
 
 void BM_Discovery(benchmark::State &state)
 {
+    const fs::path &dir = generated().dir(); // written before the clock runs
     for (auto _ : state)
-        benchmark::DoNotOptimize(tavik::discoverCatalogues(generated().dir(), true));
+        benchmark::DoNotOptimize(tavik::discoverCatalogues(dir, true));
 }
 
 // Loading every catalogue of the set and indexing it: what a start or an
 // upgrade adds to discovery.
 void BM_LoadSetWithIndex(benchmark::State &state)
 {
+    generated();
     std::size_t components = 0;
     for (auto _ : state) {
         const tavik::CatalogueSet set = generated().load();

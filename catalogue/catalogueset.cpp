@@ -3,7 +3,8 @@
 #include "text/textconversion.h"
 #include "catalogue/typesearch.h"
 
-#include <iterator>
+#include <string_view>
+#include <unordered_map>
 
 namespace tavik {
 
@@ -38,9 +39,15 @@ void CatalogueSet::finish()
     for (const SetCategory &category : categories_) {
         tables.push_back(&category.table);
         std::vector<std::uint8_t> codes(static_cast<std::size_t>(std::max(category.table.rowCount(), 1)), 0);
-        for (int row = 1; row < category.table.rowCount(); ++row)
-            codes[static_cast<std::size_t>(row)] =
-                codeOf(partKindOf(category.table.cell(FunctionColumn, row), category.item));
+        // The parts of a category share a handful of Function texts.
+        std::unordered_map<std::string_view, std::uint8_t> known;
+        for (int row = 1; row < category.table.rowCount(); ++row) {
+            const std::string &function = category.table.cell(FunctionColumn, row);
+            auto [at, added] = known.try_emplace(function, 0);
+            if (added)
+                at->second = codeOf(partKindOf(function, category.item));
+            codes[static_cast<std::size_t>(row)] = at->second;
+        }
         kindCodes_.push_back(std::move(codes));
     }
     names_ = NameIndex(tables);

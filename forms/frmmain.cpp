@@ -3,8 +3,11 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/databaseversion.h"
 #include "catalogue/discovery.h"
+#include "forms/findwindow.h"
 #include "forms/gridmodel.h"
 #include "forms/prompts.h"
+#include "forms/replacementswindow.h"
+#include "forms/setsearchhost.h"
 #include "forms/textcodec.h"
 
 #include <QApplication>
@@ -32,6 +35,9 @@ TForm1::~TForm1()
     // this destructor), so the grid must let go of the table first.
     StringGrid1->setModel(nullptr);
     delete gridModel_;
+    // The set-wide windows hold the host, which goes with the members.
+    delete findWindow_;
+    delete replacementsWindow_;
 }
 
 void TForm1::setDialogs(TForm2 *about, TForm3 *parameterSearch, TForm5 *sort, TForm6 *upgrade)
@@ -116,6 +122,9 @@ void TForm1::showUnreadableCatalogue(const std::string &fileName, const std::str
 
 void TForm1::fillTypeList(const CatalogueDiscovery &discovery)
 {
+    // The set-wide index follows the type list: at start-up and whenever the
+    // list is filled again for another set.
+    rebuildCatalogueSet();
     ComboBox1->clear();
     // Each item keeps its 8-bit text, so that finding its catalogue compares
     // the same bytes the title was converted to.

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "app/programstate.h"
+#include "catalogue/catalogueset.h"
 
 #include <QMainWindow>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -21,7 +23,10 @@ class QToolButton;
 namespace tavik {
 
 class ComponentTableModel;
+class FindWindow;
 class Prompts;
+class ReplacementsWindow;
+class SetSearchHost;
 class TForm2;
 class TForm3;
 class TForm5;
@@ -34,7 +39,8 @@ class TForm6;
 // the grid's current row), frmmain_layout.cpp (components, menus, texts, the
 // description toggle and the grid layout rule), frmmain_panel.cpp (datasheet
 // panel and clipboard), frmmain_commands.cpp (search, column sizing, help,
-// dialogs), frmmain_save.cpp (export) and frmmain_online.cpp (online checks).
+// dialogs), frmmain_save.cpp (export), frmmain_online.cpp (online checks)
+// and frmmain_setsearch.cpp (finding parts in every category, replacements).
 class TForm1 final : public QMainWindow
 {
     Q_OBJECT
@@ -87,6 +93,19 @@ public:
     void MenuItem28Click();
     void Bevel3Resize();
 
+    // Find in all categories (Ctrl+F, tool button) and Find replacements
+    // (Ctrl+R, grid pop-up) for the grid's current component.
+    void FindAllClick();
+    void FindReplacementsClick();
+
+    // Every catalogue of the set with its name index, built with the type list.
+    const CatalogueSet &catalogueSet() const { return catalogueSet_; }
+    // Chooses the component's category as a user's choice does and makes its
+    // row current.
+    void chooseComponent(const ComponentRef &component);
+    // The set's component in the grid's current row; nullopt when none.
+    std::optional<ComponentRef> currentComponent() const;
+
     // The height of the splitter's upper pane, which holds the grid.
     void setSplitterPosition(int position);
     int splitterPosition() const;
@@ -99,6 +118,7 @@ public:
     QFrame *Bevel2 = nullptr;
     QToolButton *SpeedButton2 = nullptr;
     QToolButton *SpeedButton1 = nullptr;
+    QToolButton *FindAllButton = nullptr;
     QFrame *Bevel5 = nullptr;
     QComboBox *ComboBox1 = nullptr;
     QSplitter *PairSplitter1 = nullptr;
@@ -125,6 +145,8 @@ public:
     QAction *MenuItem5 = nullptr;
     QAction *MenuItem17 = nullptr;
     QAction *MenuItem18 = nullptr;
+    QAction *FindAllEntry = nullptr;
+    QAction *FindReplacementsEntry = nullptr;
     QMenu *MenuItem8 = nullptr; // Fill
     QAction *MenuItem9 = nullptr;
     QAction *MenuItem14 = nullptr;
@@ -144,6 +166,7 @@ public:
     QAction *MenuItem25 = nullptr;
     QAction *MenuItem29 = nullptr;
     QAction *MenuItem30 = nullptr;
+    QAction *FindReplacementsPopupEntry = nullptr;
     QMenu *PopupMenu2 = nullptr;
     QAction *MenuItem20 = nullptr;
     QMenu *PopupMenu3 = nullptr;
@@ -172,6 +195,9 @@ private:
     // Start-up steps 16 to 18: the offline switch and the two online checks.
     void runOnlineChecks();
 
+    // frmmain_setsearch.cpp: loads and indexes every catalogue of the set.
+    void rebuildCatalogueSet();
+
     QString message(const char *key) const;
 
     ProgramState state_;
@@ -186,6 +212,11 @@ private:
     bool selectionSignalsBlocked_ = false;
     // The "Show description" state that MenuItem28 and MenuItem30 show.
     bool descriptionShown_ = true;
+
+    CatalogueSet catalogueSet_;
+    std::unique_ptr<SetSearchHost> setSearchHost_;
+    FindWindow *findWindow_ = nullptr;
+    ReplacementsWindow *replacementsWindow_ = nullptr;
 
     TForm2 *Form2_ = nullptr;
     TForm3 *Form3_ = nullptr;

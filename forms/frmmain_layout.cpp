@@ -93,12 +93,16 @@ void TForm1::createComponents()
     SpeedButton1->setIcon(QIcon(QStringLiteral(":/glyphs/parametersearch.png")));
     SpeedButton1->setAutoRaise(true);
 
+    FindAllButton = place(new QToolButton(client), "FindAllButton", 56, 7, 23, 22);
+    FindAllButton->setIcon(QIcon(QStringLiteral(":/glyphs/findall.png")));
+    FindAllButton->setAutoRaise(true);
+
     // A bevel that draws its right edge only: a vertical line at its right side.
-    Bevel5 = place(new QFrame(client), "Bevel5", 56, 7, 6, 21);
+    Bevel5 = place(new QFrame(client), "Bevel5", 80, 7, 6, 21);
     Bevel5->setFrameStyle(QFrame::VLine | QFrame::Sunken);
     Bevel5->setContentsMargins(4, 0, 0, 0);
 
-    ComboBox1 = place(new QComboBox(client), "ComboBox1", 67, 7, 642, 21);
+    ComboBox1 = place(new QComboBox(client), "ComboBox1", 91, 7, 618, 21);
     ComboBox1->setEditable(false);
     ComboBox1->setFocusPolicy(Qt::StrongFocus);
 
@@ -185,6 +189,7 @@ void TForm1::createComponents()
     });
     connect(SpeedButton2, &QToolButton::clicked, this, &TForm1::MenuItem15Click);
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
+    connect(FindAllButton, &QToolButton::clicked, this, &TForm1::FindAllClick);
 
     // The window has a fixed size and no maximise button; the client area
     // below the menu bar is ClientWidth x ClientHeight.
@@ -214,6 +219,11 @@ void TForm1::createMenus()
     MenuItem5->setShortcut(QKeySequence(Qt::Key_F4));
     addSeparator(MenuItem2, "MenuItem17");
     MenuItem18 = addEntry(MenuItem2, "MenuItem18");
+    addSeparator(MenuItem2, "FindAllSeparator");
+    FindAllEntry = addEntry(MenuItem2, "FindAllEntry");
+    FindAllEntry->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    FindReplacementsEntry = addEntry(MenuItem2, "FindReplacementsEntry");
+    FindReplacementsEntry->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
 
     MenuItem8 = bar->addMenu(QString());
     MenuItem8->setObjectName(QStringLiteral("MenuItem8"));
@@ -233,6 +243,8 @@ void TForm1::createMenus()
     connect(MenuItem15, &QAction::triggered, this, &TForm1::MenuItem15Click);
     connect(MenuItem5, &QAction::triggered, this, &TForm1::SpeedButton1Click);
     connect(MenuItem18, &QAction::triggered, this, &TForm1::MenuItem18Click);
+    connect(FindAllEntry, &QAction::triggered, this, &TForm1::FindAllClick);
+    connect(FindReplacementsEntry, &QAction::triggered, this, &TForm1::FindReplacementsClick);
     connect(MenuItem9, &QAction::triggered, this, &TForm1::MenuItem9Click);
     connect(MenuItem14, &QAction::triggered, this, &TForm1::MenuItem14Click);
     connect(MenuItem4, &QAction::triggered, this, &TForm1::MenuItem4Click);
@@ -245,6 +257,7 @@ void TForm1::createPopupMenus()
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     MenuItem19 = addEntry(PopupMenu1, "MenuItem19");
     MenuItem16 = addEntry(PopupMenu1, "MenuItem16");
+    FindReplacementsPopupEntry = addEntry(PopupMenu1, "FindReplacementsPopupEntry");
     MenuItem21 = addSeparator(PopupMenu1, "MenuItem21");
     MenuItem22 = addEntry(PopupMenu1, "MenuItem22");
     MenuItem23 = addSeparator(PopupMenu1, "MenuItem23");
@@ -269,6 +282,7 @@ void TForm1::createPopupMenus()
 
     connect(MenuItem19, &QAction::triggered, this, &TForm1::MenuItem15Click);
     connect(MenuItem16, &QAction::triggered, this, &TForm1::SpeedButton1Click);
+    connect(FindReplacementsPopupEntry, &QAction::triggered, this, &TForm1::FindReplacementsClick);
     connect(MenuItem22, &QAction::triggered, this, &TForm1::MenuItem18Click);
     connect(MenuItem24, &QAction::triggered, this, &TForm1::MenuItem9Click);
     connect(MenuItem25, &QAction::triggered, this, &TForm1::MenuItem14Click);
@@ -300,6 +314,9 @@ void TForm1::setMainWindowTexts()
     MenuItem15->setText(withDots("frmmain.message16"));
     MenuItem5->setText(withDots("frmmain.message17"));
     MenuItem18->setText(withDots("frmmain.message18"));
+    FindAllEntry->setText(withDots("frmmain.message47"));
+    FindReplacementsEntry->setText(withDots("frmmain.message48"));
+    FindReplacementsPopupEntry->setText(withDots("frmmain.message48"));
     MenuItem8->setTitle(message("frmmain.message12"));
     MenuItem9->setText(message("frmmain.message13"));
     MenuItem14->setText(message("frmmain.message14"));
@@ -319,6 +336,7 @@ void TForm1::setMainWindowTexts()
 
     SpeedButton2->setToolTip(message("frmmain.message30"));
     SpeedButton1->setToolTip(message("frmmain.message46"));
+    FindAllButton->setToolTip(message("frmmain.message47"));
 
     setSplitterPosition(DescriptionShownPosition);
 }
@@ -326,12 +344,14 @@ void TForm1::setMainWindowTexts()
 void TForm1::setSearchControlsEnabled(bool enabled)
 {
     SpeedButton2->setEnabled(enabled);
+    FindAllButton->setEnabled(enabled);
     MenuItem2->menuAction()->setEnabled(enabled);
     // A disabled menu keeps its shortcuts alive in Qt; its entries follow it.
     for (QAction *entry : MenuItem2->actions())
         entry->setEnabled(enabled);
     MenuItem19->setEnabled(enabled);
     MenuItem22->setEnabled(enabled);
+    FindReplacementsPopupEntry->setEnabled(enabled);
 }
 
 // "Show description", from either pop-up menu.

@@ -8,7 +8,9 @@ Writes into DIR (default: resources/ of the source tree)
                          desktop icon, an NPN transistor symbol in a disc;
   glyphs/typesearch.png  16 x 16: magnifier over a letter T;
   glyphs/parametersearch.png
-                         16 x 16: magnifier over a range slider.
+                         16 x 16: magnifier over a range slider;
+  glyphs/findall.png     16 x 16: magnifier over three stacked lists (every
+                         category).
 
 Every picture is drawn eight times larger on a transparent canvas and scaled
 down, which gives smooth edges.  Line widths have a floor in output pixels so
@@ -119,6 +121,15 @@ def parameter_search():
     ] + magnifier()
 
 
+def find_all():
+    return [
+        rect(0.6, 0.6, 9.4, 2.4, RING),
+        rect(0.6, 3.6, 7.4, 5.4, INK),
+        rect(0.6, 6.6, 5.4, 8.4, RING),
+        rect(0.6, 9.6, 4.4, 11.4, INK),
+    ] + magnifier()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", default=os.path.join(ROOT, "resources"))
@@ -129,6 +140,7 @@ def main():
         render(os.path.join(args.out, "icons", f"tavik-{size}.png"), size, 256, transistor(size))
     render(os.path.join(args.out, "glyphs", "typesearch.png"), 16, 16, type_search())
     render(os.path.join(args.out, "glyphs", "parametersearch.png"), 16, 16, parameter_search())
+    render(os.path.join(args.out, "glyphs", "findall.png"), 16, 16, find_all())
 
 
 if __name__ == "__main__":

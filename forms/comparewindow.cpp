@@ -1,0 +1,150 @@
+#include "forms/comparewindow.h"
+
+#include "text/messages.h"
+#include "catalogue/catalogueset.h"
+#include "export/comparepage.h"
+#include "forms/prompts.h"
+#include "forms/setsearchhost.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace tavik {
+
+namespace {
+
+const QColor BetterBackground(0xd8, 0xf0, 0xd0);
+
+} // namespace
+
+CompareWindow::CompareWindow(SetSearchHost &host, QWidget *parent)
+    : QDialog(parent)
+    , host_(host)
+{
+    setObjectName(QStringLiteral("CompareWindow"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    resize(720, 520);
+
+    table_ = new QTableWidget(this);
+    table_->setObjectName(QStringLiteral("CompareTable"));
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setWordWrap(true);
+    table_->horizontalHeader()->hide();
+    table_->verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    note_ = new QLabel(this);
+    note_->setObjectName(QStringLiteral("CompareNote"));
+    saveButton_ = new QPushButton(this);
+    saveButton_->setObjectName(QStringLiteral("CompareSave"));
+    closeButton_ = new QPushButton(this);
+    closeButton_->setObjectName(QStringLiteral("CompareClose"));
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(note_, 1);
+    buttons->addWidget(saveButton_);
+    buttons->addWidget(closeButton_);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(table_, 1);
+    layout->addLayout(buttons);
+
+    connect(saveButton_, &QPushButton::clicked, this, &CompareWindow::save);
+    connect(closeButton_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void CompareWindow::showFor(const std::vector<ComponentRef> &components)
+{
+    setWindowTitle(host_.message("frmcompare.message01"));
+    note_->setText(host_.message("frmcompare.message07"));
+    saveButton_->setText(host_.message("frmcompare.message02"));
+    closeButton_->setText(host_.message("frmcompare.message03"));
+
+    components_ = components;
+    rows_ = compareComponents(host_.catalogueSet(), components, compareLabels(host_.messages()), host_.utf8Mode());
+    table_->clear();
+    table_->setRowCount(static_cast<int>(rows_.size()));
+    table_->setColumnCount(static_cast<int>(components.size()));
+    for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
+        const CompareRow &row = rows_[static_cast<std::size_t>(r)];
+        table_->setVerticalHeaderItem(r, new QTableWidgetItem(host_.programText(row.label)));
+        for (int c = 0; c < static_cast<int>(row.values.size()); ++c) {
+            QString text = host_.programText(row.values[static_cast<std::size_t>(c)]);
+            text.remove(QLatin1Char('\r'));
+            auto *item = new QTableWidgetItem(text);
+            QFont font = item->font();
+            if (row.kind == CompareRow::Kind::Type)
+                font.setBold(true);
+            if (static_cast<std::size_t>(c) < row.better.size() && row.better[static_cast<std::size_t>(c)]) {
+                item->setText(text + QStringLiteral(" *"));
+                font.setBold(true);
+                item->setBackground(BetterBackground);
+            }
+            item->setFont(font);
+            table_->setItem(r, c, item);
+        }
+    }
+    table_->setCurrentItem(nullptr);
+    fitColumns();
+}
+
+// The components share the width evenly; wrapped texts (the descriptions)
+// then take the height they need.
+void CompareWindow::fitColumns()
+{
+    const int columns = table_->columnCount();
+    if (columns == 0)
+        return;
+    const int width = table_->viewport()->width();
+    for (int column = 0; column < columns; ++column)
+        table_->setColumnWidth(column, width / columns);
+    table_->resizeRowsToContents();
+}
+
+void CompareWindow::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    fitColumns();
+}
+
+void CompareWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    fitColumns();
+}
+
+// Save as HTML: the file name completed with ".html", an existing file
+// replaced only after Yes, the page written whole or not at all.
+void CompareWindow::save()
+{
+    std::string defaultName;
+    for (const ComponentRef &ref : components_)
+        defaultName += (defaultName.empty() ? "" : "-") + host_.catalogueSet().typeName(ref);
+    const std::optional<Prompts::SaveChoice> choice =
+        host_.prompts().saveFile(this, host_.message("frmmain.message28"), host_.programText(defaultName),
+                                 host_.message("frmcompare.message04"), 1);
+    if (!choice || choice->fileName.isEmpty())
+        return;
+    std::string name = QFile::encodeName(choice->fileName).toStdString();
+    if (!QString::fromStdString(name).endsWith(QStringLiteral(".html"), Qt::CaseInsensitive))
+        name += ".html";
+    const fs::path fileName(name);
+
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(fileName, ec)) &&
+        !host_.prompts().askYesNo(this, host_.message("frmmain.message19")))
+        return;
+    std::string error;
+    if (!WriteHtmlComparePage(rows_, host_.messages().text("frmcompare.message06"), host_.utf8Mode(), fileName, &error))
+        host_.prompts().showMessage(this, host_.message("frmmain.message20") + QLatin1Char(' ') +
+                                              QString::fromLocal8Bit(error.c_str()));
+}
+
+} // namespace tavik

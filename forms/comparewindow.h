@@ -1,0 +1,50 @@
+#pragma once
+
+#include "catalogue/comparetable.h"
+#include "catalogue/nameindex.h"
+
+#include <QDialog>
+
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace tavik {
+
+class SetSearchHost;
+
+// Two to four components side by side: type, category, function, package,
+// every parameter they share, the pins and the descriptions, with the better
+// value of each compared row marked. Save as HTML writes the same table as a
+// page through the safe file writer.
+class CompareWindow final : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CompareWindow)
+
+public:
+    explicit CompareWindow(SetSearchHost &host, QWidget *parent = nullptr);
+
+    // Fills the window for the components, in their order.
+    void showFor(const std::vector<ComponentRef> &components);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void save();
+    void fitColumns();
+
+    SetSearchHost &host_;
+    std::vector<CompareRow> rows_;
+    std::vector<ComponentRef> components_;
+    QTableWidget *table_ = nullptr;
+    QLabel *note_ = nullptr;
+    QPushButton *saveButton_ = nullptr;
+    QPushButton *closeButton_ = nullptr;
+};
+
+} // namespace tavik

@@ -1,0 +1,165 @@
+#include "forms/findwindow.h"
+
+#include "catalogue/catalogueset.h"
+#include "forms/comparewindow.h"
+#include "forms/componentlistmodel.h"
+#include "forms/prompts.h"
+#include "forms/setsearchhost.h"
+#include "forms/textcodec.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tavik {
+
+namespace {
+
+constexpr int MinimumCompared = 2;
+constexpr int MaximumCompared = 4;
+
+} // namespace
+
+FindWindow::FindWindow(SetSearchHost &host, QWidget *parent)
+    : QDialog(parent)
+    , host_(host)
+{
+    setObjectName(QStringLiteral("FindWindow"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    resize(420, 400);
+
+    prompt_ = new QLabel(this);
+    prompt_->setObjectName(QStringLiteral("FindPrompt"));
+    text_ = new QLineEdit(this);
+    text_->setObjectName(QStringLiteral("FindText"));
+    prompt_->setBuddy(text_);
+    results_ = new QListView(this);
+    results_->setObjectName(QStringLiteral("FindResults"));
+    model_ = new ComponentListModel(host_, this);
+    results_->setModel(model_);
+    results_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    results_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    results_->setUniformItemSizes(true);
+    count_ = new QLabel(this);
+    count_->setObjectName(QStringLiteral("FindCount"));
+    jumpButton_ = new QPushButton(this);
+    jumpButton_->setObjectName(QStringLiteral("FindJump"));
+    jumpButton_->setDefault(true);
+    jumpButton_->setAutoDefault(true);
+    compareButton_ = new QPushButton(this);
+    compareButton_->setObjectName(QStringLiteral("FindCompare"));
+    compareButton_->setAutoDefault(false);
+    closeButton_ = new QPushButton(this);
+    closeButton_->setObjectName(QStringLiteral("FindClose"));
+    closeButton_->setAutoDefault(false);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(count_, 1);
+    buttons->addWidget(jumpButton_);
+    buttons->addWidget(compareButton_);
+    buttons->addWidget(closeButton_);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(prompt_);
+    layout->addWidget(text_);
+    layout->addWidget(results_, 1);
+    layout->addLayout(buttons);
+
+    // Up and down in the text field move through the results, so that the
+    // hands can stay on the keyboard.
+    text_->installEventFilter(this);
+    connect(text_, &QLineEdit::textChanged, this, &FindWindow::refresh);
+    connect(results_, &QListView::doubleClicked, this, &FindWindow::jump);
+    connect(jumpButton_, &QPushButton::clicked, this, &FindWindow::jump);
+    connect(compareButton_, &QPushButton::clicked, this, &FindWindow::compare);
+    connect(closeButton_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+FindWindow::~FindWindow() = default;
+
+void FindWindow::setTexts()
+{
+    setWindowTitle(host_.message("frmfind.message01"));
+    prompt_->setText(host_.message("frmfind.message02"));
+    jumpButton_->setText(host_.message("frmfind.message03"));
+    compareButton_->setText(host_.message("frmfind.message04"));
+    closeButton_->setText(host_.message("frmfind.message05"));
+}
+
+// Every showing starts afresh: the set may have been replaced by an upgrade
+// and the language is the program's.
+void FindWindow::showEvent(QShowEvent *event)
+{
+    setTexts();
+    text_->clear();
+    refresh();
+    text_->setFocus();
+    QDialog::showEvent(event);
+}
+
+bool FindWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == text_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
+            QKeyEvent copy(QEvent::KeyPress, key, static_cast<QKeyEvent *>(event)->modifiers());
+            QCoreApplication::sendEvent(results_, &copy);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void FindWindow::refresh()
+{
+    const std::string text = toProgramText(text_->text(), host_.utf8Mode());
+    model_->setComponents(host_.catalogueSet().names().find(text));
+    const int found = model_->rowCount();
+    if (found > 0)
+        results_->setCurrentIndex(model_->index(0));
+    count_->setText(text.empty() ? QString() : host_.message("frmfind.message06") + QStringLiteral(": %1").arg(found));
+    jumpButton_->setEnabled(found > 0);
+    compareButton_->setEnabled(found >= MinimumCompared);
+}
+
+std::vector<ComponentRef> FindWindow::selectedComponents() const
+{
+    QModelIndexList rows = results_->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
+    std::vector<ComponentRef> chosen;
+    for (const QModelIndex &row : rows)
+        chosen.push_back(model_->components()[static_cast<std::size_t>(row.row())]);
+    return chosen;
+}
+
+// Jump: the current result (the first one until the user moves) is brought
+// up in the main window, and the window closes so that its datasheet shows.
+void FindWindow::jump()
+{
+    const QModelIndex current = results_->currentIndex();
+    if (!current.isValid())
+        return;
+    const ComponentRef chosen = model_->components()[static_cast<std::size_t>(current.row())];
+    accept();
+    host_.chooseComponent(chosen);
+}
+
+void FindWindow::compare()
+{
+    const std::vector<ComponentRef> chosen = selectedComponents();
+    const int count = static_cast<int>(chosen.size());
+    if (count < MinimumCompared || count > MaximumCompared) {
+        host_.prompts().showMessage(this, host_.message("frmfind.message07"));
+        return;
+    }
+    CompareWindow window(host_, this);
+    window.showFor(chosen);
+    window.exec();
+}
+
+} // namespace tavik

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "catalogue/nameindex.h"
+
+#include <QDialog>
+
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPushButton;
+
+namespace tavik {
+
+class ComponentListModel;
+class SetSearchHost;
+
+// Find in all categories: a text field and the components of the whole set
+// whose type names contain the text, updated at every keystroke, as
+// "type name — category". Enter, a double click or Jump brings the chosen
+// component up in the main window; Compare shows two to four of them side by
+// side.
+class FindWindow final : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(FindWindow)
+
+public:
+    explicit FindWindow(SetSearchHost &host, QWidget *parent = nullptr);
+    ~FindWindow() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void setTexts();
+    void refresh();
+    void jump();
+    void compare();
+    std::vector<ComponentRef> selectedComponents() const;
+
+    SetSearchHost &host_;
+    ComponentListModel *model_ = nullptr;
+    QLabel *prompt_ = nullptr;
+    QLineEdit *text_ = nullptr;
+    QListView *results_ = nullptr;
+    QLabel *count_ = nullptr;
+    QPushButton *jumpButton_ = nullptr;
+    QPushButton *compareButton_ = nullptr;
+    QPushButton *closeButton_ = nullptr;
+};
+
+} // namespace tavik

@@ -1,0 +1,210 @@
+#include "forms/replacementswindow.h"
+
+#include "catalogue/catalogueset.h"
+#include "catalogue/replacements.h"
+#include "forms/comparewindow.h"
+#include "forms/prompts.h"
+#include "forms/setsearchhost.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tavik {
+
+namespace {
+
+constexpr int FirstParameterColumn = 3;
+constexpr int FixedColumns = 4; // type, category, package, pins
+constexpr int MaximumCompared = 4;
+const QColor OriginalBackground(0xe8, 0xe8, 0xe8);
+
+QTableWidgetItem *cell(const QString &text)
+{
+    return new QTableWidgetItem(text);
+}
+
+} // namespace
+
+ReplacementsWindow::ReplacementsWindow(SetSearchHost &host, QWidget *parent)
+    : QDialog(parent)
+    , host_(host)
+{
+    setObjectName(QStringLiteral("ReplacementsWindow"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    resize(820, 420);
+
+    heading_ = new QLabel(this);
+    heading_->setObjectName(QStringLiteral("ReplacementsHeading"));
+    QFont bold = heading_->font();
+    bold.setBold(true);
+    heading_->setFont(bold);
+    reason_ = new QLabel(this);
+    reason_->setObjectName(QStringLiteral("ReplacementsReason"));
+    reason_->setWordWrap(true);
+    table_ = new QTableWidget(this);
+    table_->setObjectName(QStringLiteral("ReplacementsTable"));
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    table_->verticalHeader()->hide();
+    table_->setWordWrap(false);
+    jumpButton_ = new QPushButton(this);
+    jumpButton_->setObjectName(QStringLiteral("ReplacementsJump"));
+    jumpButton_->setDefault(true);
+    compareButton_ = new QPushButton(this);
+    compareButton_->setObjectName(QStringLiteral("ReplacementsCompare"));
+    compareButton_->setAutoDefault(false);
+    closeButton_ = new QPushButton(this);
+    closeButton_->setObjectName(QStringLiteral("ReplacementsClose"));
+    closeButton_->setAutoDefault(false);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(jumpButton_);
+    buttons->addWidget(compareButton_);
+    buttons->addWidget(closeButton_);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(heading_);
+    layout->addWidget(reason_);
+    layout->addWidget(table_, 1);
+    layout->addLayout(buttons);
+
+    connect(table_, &QTableWidget::cellDoubleClicked, this, &ReplacementsWindow::jump);
+    connect(jumpButton_, &QPushButton::clicked, this, &ReplacementsWindow::jump);
+    connect(compareButton_, &QPushButton::clicked, this, &ReplacementsWindow::compare);
+    connect(closeButton_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void ReplacementsWindow::showFor(const ComponentRef &original)
+{
+    const CatalogueSet &set = host_.catalogueSet();
+    const ComponentTable &source = set.table(original);
+    const int originalRow = static_cast<int>(original.row);
+
+    setWindowTitle(host_.message("frmreplace.message01"));
+    jumpButton_->setText(host_.message("frmreplace.message11"));
+    compareButton_->setText(host_.message("frmreplace.message12"));
+    closeButton_->setText(host_.message("frmreplace.message13"));
+    heading_->setText(host_.message("frmreplace.message14") + QLatin1Char(' ') +
+                      host_.programText(set.typeName(original)) + QStringLiteral(" \u2014 ") +
+                      host_.programText(set.category(original.category).item));
+
+    const ReplacementSearch search = findReplacements(set, original);
+    switch (search.refusal) {
+    case ReplacementRefusal::UnknownKind:
+        reason_->setText(host_.message("frmreplace.message07"));
+        break;
+    case ReplacementRefusal::NoPins:
+        reason_->setText(host_.message("frmreplace.message08"));
+        break;
+    case ReplacementRefusal::NoRatings:
+        reason_->setText(host_.message("frmreplace.message09"));
+        break;
+    case ReplacementRefusal::None:
+        reason_->setText(search.candidates.empty() ? host_.message("frmreplace.message10") : QString());
+        break;
+    }
+    reason_->setVisible(!reason_->text().isEmpty());
+
+    // Columns: the fixed four, then the original's parameter columns.
+    QStringList titles{host_.message("frmmain.message11"), host_.message("frmmain.message23"),
+                       host_.message("frmmain.message02"), host_.message("frmreplace.message03")};
+    for (int column = FirstParameterColumn; column < source.columnCount(); ++column)
+        titles << host_.programText(source.cell(column, 0));
+    table_->clear();
+    table_->setColumnCount(static_cast<int>(titles.size()));
+    table_->setHorizontalHeaderLabels(titles);
+    table_->setRowCount(static_cast<int>(search.candidates.size()) + 1);
+
+    rows_.assign(1, original);
+    const auto fillRow = [&](int row, const ComponentRef &ref, const QString &pins) {
+        const ComponentTable &table = set.table(ref);
+        const int tableRow = static_cast<int>(ref.row);
+        table_->setItem(row, 0, cell(host_.programText(table.cell(0, tableRow))));
+        table_->setItem(row, 1, cell(host_.programText(set.category(ref.category).item)));
+        table_->setItem(row, 2, cell(host_.programText(table.cell(2, tableRow))));
+        table_->setItem(row, 3, cell(pins));
+        for (const SharedColumn &shared : sharedColumns(source, table)) {
+            QString text = host_.programText(table.cell(shared.candidateColumn, tableRow));
+            if (row > 0 && shared.direction != Direction::NotCompared)
+                text += QStringLiteral("  (") + host_.programText(source.cell(shared.originalColumn, originalRow)) +
+                        QLatin1Char(')');
+            table_->setItem(row, FixedColumns + shared.originalColumn - FirstParameterColumn, cell(text));
+        }
+    };
+    fillRow(0, original, host_.message("frmreplace.message02"));
+    for (int column = 0; column < table_->columnCount(); ++column) {
+        if (QTableWidgetItem *item = table_->item(0, column)) {
+            item->setBackground(OriginalBackground);
+            QFont font = item->font();
+            font.setBold(true);
+            item->setFont(font);
+        }
+    }
+    int row = 1;
+    for (const Replacement &candidate : search.candidates) {
+        QString verdict;
+        switch (candidate.pins.match) {
+        case PinMatch::DropIn:
+            verdict = host_.message("frmreplace.message04");
+            break;
+        case PinMatch::SamePinout:
+            verdict = host_.message("frmreplace.message05");
+            break;
+        case PinMatch::OtherPinout:
+            verdict = host_.message("frmreplace.message06") + QStringLiteral(": ") +
+                      QString::fromStdString(movedPinsText(candidate.pins, "\u2192", "\u2194"));
+            break;
+        }
+        fillRow(row++, candidate.component, verdict);
+        rows_.push_back(candidate.component);
+    }
+    table_->resizeColumnsToContents();
+    table_->setCurrentCell(search.candidates.empty() ? 0 : 1, 0);
+    compareButton_->setEnabled(!search.candidates.empty());
+}
+
+std::vector<ComponentRef> ReplacementsWindow::selectedComponents() const
+{
+    QModelIndexList rows = table_->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
+    std::vector<ComponentRef> chosen;
+    for (const QModelIndex &row : rows)
+        chosen.push_back(rows_[static_cast<std::size_t>(row.row())]);
+    return chosen;
+}
+
+void ReplacementsWindow::jump()
+{
+    const int row = table_->currentRow();
+    if (row < 0 || row >= static_cast<int>(rows_.size()))
+        return;
+    const ComponentRef chosen = rows_[static_cast<std::size_t>(row)];
+    accept();
+    host_.chooseComponent(chosen);
+}
+
+// Compare: the original beside the chosen candidates.
+void ReplacementsWindow::compare()
+{
+    std::vector<ComponentRef> chosen{rows_.front()};
+    for (const ComponentRef &ref : selectedComponents()) {
+        if (!(ref == rows_.front()))
+            chosen.push_back(ref);
+    }
+    if (chosen.size() < 2 || chosen.size() > MaximumCompared) {
+        host_.prompts().showMessage(this, host_.message("frmfind.message07"));
+        return;
+    }
+    CompareWindow window(host_, this);
+    window.showFor(chosen);
+    window.exec();
+}
+
+} // namespace tavik

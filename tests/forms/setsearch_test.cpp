@@ -1,0 +1,415 @@
+// Finding parts in every category, their replacements and the comparison,
+// through the main window on the bundled catalogue set (and a small set for
+// the refusals): typing in the find window, Enter and Jump loading the right
+// category and row, the replacements of BC547, comparing three parts and
+// saving the comparison, the Hungarian texts, and the main window's wiring.
+
+#include "forms/comparewindow.h"
+#include "forms/findwindow.h"
+#include "forms/frmmain.h"
+#include "forms/replacementswindow.h"
+#include "formtesting.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+
+using namespace tavik;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The bundled sets and the real message catalogues in a temporary installation.
+struct BundledInstallation : TestInstallation
+{
+    BundledInstallation()
+    {
+        fs::copy(fs::path(TAVIK_BINARY_DIR) / "library", programDir() / "library", fs::copy_options::recursive);
+        copyMessages();
+    }
+};
+
+QString currentType(TForm1 &form)
+{
+    const QModelIndex current = form.StringGrid1->currentIndex();
+    return form.StringGrid1->model()->index(current.row(), 0).data().toString();
+}
+
+QStringList listTexts(const QAbstractItemModel *model)
+{
+    QStringList texts;
+    for (int row = 0; row < model->rowCount(); ++row)
+        texts << model->index(row, 0).data().toString();
+    return texts;
+}
+
+// Runs action on the window of type W once it is shown modally by trigger;
+// the window is closed afterwards whatever action did.
+template <typename W>
+void whileShown(QObject *owner, const std::function<void(W &)> &action, const std::function<void()> &trigger)
+{
+    bool ran = false;
+    QTimer::singleShot(0, owner, [&] {
+        W *window = owner->findChild<W *>();
+        if (window != nullptr && window->isVisible()) {
+            ran = true;
+            action(*window);
+            if (window->isVisible())
+                window->reject();
+        }
+    });
+    trigger();
+    QVERIFY(ran);
+}
+
+} // namespace
+
+class SetSearchTest final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void typingFindsInEveryCategoryAndEnterJumps();
+    void jumpChoosesTheSelectedResult();
+    void replacementsOfBc547();
+    void refusalSaysWhy();
+    void compareThreePartsAndSave();
+    void hungarian();
+    void wiring();
+};
+
+void SetSearchTest::typingFindsInEveryCategoryAndEnterJumps()
+{
+    BundledInstallation installation;
+    TestProgram program(installation.environment("en_US"));
+    TForm1 &form = *program.Form1;
+    QCOMPARE(form.ComboBox1->currentText(), QStringLiteral("Darlington transistors"));
+
+    QStringList afterFirstKey;
+    QStringList afterThirdKey;
+    QString count;
+    whileShown<FindWindow>(
+        &form,
+        [&](FindWindow &window) {
+            auto *text = window.findChild<QLineEdit *>(QStringLiteral("FindText"));
+            auto *results = window.findChild<QListView *>(QStringLiteral("FindResults"));
+            QTest::keyClicks(text, QStringLiteral("5"));
+            afterFirstKey = listTexts(results->model());
+            QTest::keyClicks(text, QStringLiteral("47"));
+            afterThirdKey = listTexts(results->model());
+            count = window.findChild<QLabel *>(QStringLiteral("FindCount"))->text();
+            QTest::keyClick(text, Qt::Key_Return);
+        },
+        [&] { form.FindAllEntry->trigger(); });
+
+    // Names that start with the text first, then the others, alphabetically.
+    QVERIFY(afterFirstKey.size() > 20);
+    QVERIFY(afterFirstKey.indexOf(QStringLiteral("BC547 \u2014 Small-signal NPN transistors")) > 0);
+    QCOMPARE(afterThirdKey, QStringList{QStringLiteral("BC547 \u2014 Small-signal NPN transistors")});
+    QCOMPARE(count, QStringLiteral("Found: 1"));
+    // Enter chose the category as a user's choice does and made BC547 current.
+    QCOMPARE(form.ComboBox1->currentText(), QStringLiteral("Small-signal NPN transistors"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Tavik/Transistors/Small-signal NPN transistors"));
+    QCOMPARE(currentType(form), QStringLiteral("BC547"));
+    QVERIFY(form.Memo2->toPlainText().startsWith(QStringLiteral("BC547 - NPN small-signal transistor")));
+    QVERIFY(form.Memo1->toPlainText().contains(QStringLiteral("Collector")));
+    QVERIFY(program.prompts.shown.isEmpty());
+}
+
+void SetSearchTest::jumpChoosesTheSelectedResult()
+{
+    BundledInstallation installation;
+    TestProgram program(installation.environment("en_US"));
+    TForm1 &form = *program.Form1;
+    QStringList results;
+    whileShown<FindWindow>(
+        &form,
+        [&](FindWindow &window) {
+            auto *text = window.findChild<QLineEdit *>(QStringLiteral("FindText"));
+            auto *list = window.findChild<QListView *>(QStringLiteral("FindResults"));
+            QTest::keyClicks(text, QStringLiteral("irf"));
+            results = listTexts(list->model());
+            // Down in the text field moves to the second result.
+            QTest::keyClick(text, Qt::Key_Down);
+            QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("FindJump")), Qt::LeftButton);
+        },
+        [&] { form.FindAllButton->click(); });
+    QVERIFY(results.size() >= 2);
+    QVERIFY(results[1].startsWith(QStringLiteral("IRF")));
+    const QString chosen = results[1].section(QStringLiteral(" \u2014 "), 0, 0);
+    const QString category = results[1].section(QStringLiteral(" \u2014 "), 1);
+    QCOMPARE(form.ComboBox1->currentText(), category);
+    QCOMPARE(currentType(form), chosen);
+}
+
+void SetSearchTest::replacementsOfBc547()
+{
+    BundledInstallation installation;
+    TestProgram program(installation.environment("en_US"));
+    TForm1 &form = *program.Form1;
+    form.chooseComponent(*form.catalogueSet().findComponent("Small-signal NPN transistors", "BC547"));
+    QCOMPARE(currentType(form), QStringLiteral("BC547"));
+
+    QString heading;
+    bool reasonShown = true;
+    QStringList types;
+    QStringList verdicts;
+    QStringList titles;
+    QString bc546Vceo;
+    whileShown<ReplacementsWindow>(
+        &form,
+        [&](ReplacementsWindow &window) {
+            heading = window.findChild<QLabel *>(QStringLiteral("ReplacementsHeading"))->text();
+            reasonShown = window.findChild<QLabel *>(QStringLiteral("ReplacementsReason"))->isVisible();
+            auto *table = window.findChild<QTableWidget *>(QStringLiteral("ReplacementsTable"));
+            for (int column = 0; column < table->columnCount(); ++column)
+                titles << table->horizontalHeaderItem(column)->text();
+            for (int row = 0; row < table->rowCount(); ++row) {
+                types << table->item(row, 0)->text();
+                verdicts << table->item(row, 3)->text();
+            }
+            bc546Vceo = table->item(1, 4)->text();
+            // Jump to the second drop-in.
+            table->setCurrentCell(2, 0);
+            QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("ReplacementsJump")), Qt::LeftButton);
+        },
+        [&] { form.FindReplacementsEntry->trigger(); });
+    QCOMPARE(heading, QStringLiteral("Replacements for BC547 \u2014 Small-signal NPN transistors"));
+    QVERIFY(!reasonShown);
+    QCOMPARE(titles,
+             (QStringList{"Type", "Category", "Package", "Pins", "Vceo [V]", "Ic [mA]", "Ptot [mW]", "hFE min"}));
+    QCOMPARE(types, (QStringList{"BC547", "BC546", "BC550"}));
+    QCOMPARE(verdicts, (QStringList{"Original", "drop-in", "drop-in"}));
+    QCOMPARE(bc546Vceo, QStringLiteral("65  (45)"));
+    QCOMPARE(currentType(form), QStringLiteral("BC550"));
+}
+
+void SetSearchTest::refusalSaysWhy()
+{
+    TestInstallation installation;
+    installation.writeFile(
+        "library/library_en/misc.trcx",
+        catalogueXml("Miscellaneous parts", {"Vceo [V]"},
+                     componentXml("X1", "general purpose", "TO-92", {"Collector", "Base", "Emitter"}, "", {"45"}) +
+                         componentXml("BC547", "NPN", "TO-92", {}, "", {"45"}) +
+                         componentXml("2N3904", "NPN", "TO-92", {"Emitter", "Base", "Collector"}, "", {"40"})));
+    installation.writeFile("library/library_en/version.txt", "261215-en\r\n");
+    TestProgram program(installation.environment("en_US"));
+    TForm1 &form = *program.Form1;
+
+    struct Case
+    {
+        int row;
+        QString reason;
+    };
+    const Case cases[] = {
+        {1, QStringLiteral("The kind or polarity of this part cannot be told from its function or its category, so no "
+                           "replacement is suggested.")},
+        {2, QStringLiteral("The pin-out of this part is not given, so no replacement is suggested.")},
+        {3, QStringLiteral("No part of the catalogue can stand in for this one.")},
+    };
+    for (const Case &c : cases) {
+        form.setCurrentRow(c.row);
+        QString reason;
+        int rows = -1;
+        bool compareEnabled = true;
+        whileShown<ReplacementsWindow>(
+            &form,
+            [&](ReplacementsWindow &window) {
+                reason = window.findChild<QLabel *>(QStringLiteral("ReplacementsReason"))->text();
+                rows = window.findChild<QTableWidget *>(QStringLiteral("ReplacementsTable"))->rowCount();
+                compareEnabled = window.findChild<QPushButton *>(QStringLiteral("ReplacementsCompare"))->isEnabled();
+            },
+            [&] { form.FindReplacementsPopupEntry->trigger(); });
+        QCOMPARE(reason, c.reason);
+        QCOMPARE(rows, 1); // the original alone
+        QVERIFY(!compareEnabled);
+    }
+}
+
+// Compares the first three results of a find for text and presses Save as
+// HTML; the compare table's labels and cells come back.
+struct Compared
+{
+    QStringList labels;
+    QStringList types;
+    QStringList vceo;
+    bool vceoBold = false;
+};
+
+Compared compareAndSave(TForm1 &form, const QString &text)
+{
+    Compared seen;
+    whileShown<FindWindow>(
+        &form,
+        [&](FindWindow &find) {
+            QTest::keyClicks(find.findChild<QLineEdit *>(QStringLiteral("FindText")), text);
+            auto *list = find.findChild<QListView *>(QStringLiteral("FindResults"));
+            list->selectionModel()->select(QItemSelection(list->model()->index(0, 0), list->model()->index(2, 0)),
+                                           QItemSelectionModel::ClearAndSelect);
+            whileShown<CompareWindow>(
+                &find,
+                [&](CompareWindow &compare) {
+                    auto *table = compare.findChild<QTableWidget *>(QStringLiteral("CompareTable"));
+                    for (int row = 0; row < table->rowCount(); ++row)
+                        seen.labels << table->verticalHeaderItem(row)->text();
+                    for (int column = 0; column < table->columnCount(); ++column) {
+                        seen.types << table->item(0, column)->text();
+                        seen.vceo << table->item(4, column)->text();
+                    }
+                    seen.vceoBold = table->item(4, 0)->font().bold();
+                    QTest::mouseClick(compare.findChild<QPushButton *>(QStringLiteral("CompareSave")), Qt::LeftButton);
+                },
+                [&] {
+                    QTest::mouseClick(find.findChild<QPushButton *>(QStringLiteral("FindCompare")), Qt::LeftButton);
+                });
+        },
+        [&] { form.FindAllEntry->trigger(); });
+    return seen;
+}
+
+void SetSearchTest::compareThreePartsAndSave()
+{
+    BundledInstallation installation;
+    TestProgram program(installation.environment("en_US"));
+    TForm1 &form = *program.Form1;
+    const fs::path page = installation.homeDir() / "compare.html";
+    // The name is completed with ".html".
+    program.prompts.saveAnswers.push_back(
+        Prompts::SaveChoice{QString::fromStdString((installation.homeDir() / "compare").string()), 1});
+
+    const Compared seen = compareAndSave(form, QStringLiteral("bc54"));
+    QCOMPARE(seen.types, (QStringList{"BC546", "BC547", "BC548"}));
+    QCOMPARE(seen.labels, (QStringList{"Type", "Category", "Function", "Package", "Vceo [V]", "Ic [mA]", "Ptot [mW]",
+                                       "hFE min", "Pin 1", "Pin 2", "Pin 3", "Description"}));
+    QCOMPARE(seen.vceo, (QStringList{"65 *", "45", "30"}));
+    QVERIFY(seen.vceoBold);
+    const std::string html = readFile(page);
+    QVERIFY(html.find("<td><b>65 *</b></td><td>45</td><td>30</td>") != std::string::npos);
+    QVERIFY(program.prompts.messages().isEmpty());
+    QCOMPARE(program.prompts.shown.size(), 1); // the save dialog, no question
+
+    // Saving over the page asks first; No keeps it as it was.
+    program.prompts.clear();
+    writeFile(page, "kept");
+    program.prompts.saveAnswers.push_back(Prompts::SaveChoice{QString::fromStdString(page.string()), 1});
+    program.prompts.yesNoAnswers.push_back(false);
+    compareAndSave(form, QStringLiteral("bc54"));
+    QCOMPARE(readFile(page), std::string("kept"));
+    QCOMPARE(program.prompts.shown.size(), 2);
+    QCOMPARE(program.prompts.shown[1].text, QStringLiteral("File exists, overwrite?"));
+
+    // One result selected is not enough to compare: the window says so.
+    program.prompts.clear();
+    whileShown<FindWindow>(
+        &form,
+        [&](FindWindow &find) {
+            QTest::keyClicks(find.findChild<QLineEdit *>(QStringLiteral("FindText")), QStringLiteral("bc54"));
+            auto *list = find.findChild<QListView *>(QStringLiteral("FindResults"));
+            list->selectionModel()->select(list->model()->index(1, 0), QItemSelectionModel::ClearAndSelect);
+            QTest::mouseClick(find.findChild<QPushButton *>(QStringLiteral("FindCompare")), Qt::LeftButton);
+        },
+        [&] { form.FindAllEntry->trigger(); });
+    QCOMPARE(program.prompts.messages(), QStringList{QStringLiteral("Choose two to four components to compare.")});
+}
+
+void SetSearchTest::hungarian()
+{
+    BundledInstallation installation;
+    TestProgram program(installation.environment("hu_HU.UTF-8"));
+    TForm1 &form = *program.Form1;
+    QCOMPARE(form.FindAllEntry->text(), QStringLiteral("Keresés minden kategóriában.."));
+    QCOMPARE(form.FindReplacementsEntry->text(), QStringLiteral("Helyettesítők keresése.."));
+    QCOMPARE(form.FindReplacementsPopupEntry->text(), form.FindReplacementsEntry->text());
+    QCOMPARE(form.FindAllButton->toolTip(), QStringLiteral("Keresés minden kategóriában"));
+
+    QString title;
+    QString prompt;
+    QStringList results;
+    whileShown<FindWindow>(
+        &form,
+        [&](FindWindow &window) {
+            title = window.windowTitle();
+            prompt = window.findChild<QLabel *>(QStringLiteral("FindPrompt"))->text();
+            auto *text = window.findChild<QLineEdit *>(QStringLiteral("FindText"));
+            QTest::keyClicks(text, QStringLiteral("547"));
+            results = listTexts(window.findChild<QListView *>(QStringLiteral("FindResults"))->model());
+            QTest::keyClick(text, Qt::Key_Enter);
+        },
+        [&] { form.FindAllEntry->trigger(); });
+    QCOMPARE(title, QStringLiteral("Keresés minden kategóriában"));
+    QCOMPARE(prompt, QStringLiteral("A típusnév tartalmazza:"));
+    const QString category = QStringLiteral("Kisjelű NPN tranzisztorok");
+    QCOMPARE(results, QStringList{QStringLiteral("BC547 — ") + category});
+    QCOMPARE(form.ComboBox1->currentText(), category);
+    QCOMPARE(currentType(form), QStringLiteral("BC547"));
+
+    QStringList verdicts;
+    QString windowTitle;
+    whileShown<ReplacementsWindow>(
+        &form,
+        [&](ReplacementsWindow &window) {
+            windowTitle = window.windowTitle();
+            auto *table = window.findChild<QTableWidget *>(QStringLiteral("ReplacementsTable"));
+            for (int row = 0; row < table->rowCount(); ++row)
+                verdicts << table->item(row, 3)->text();
+        },
+        [&] { form.FindReplacementsEntry->trigger(); });
+    QCOMPARE(windowTitle, QStringLiteral("Helyettesítők"));
+    QCOMPARE(verdicts, (QStringList{QStringLiteral("Eredeti"), QStringLiteral("közvetlenül beültethető"),
+                                    QStringLiteral("közvetlenül beültethető")}));
+}
+
+// The entries, shortcuts, pop-up entry and tool button of the main window.
+void SetSearchTest::wiring()
+{
+    BundledInstallation installation;
+    TestProgram program(installation.environment("en_US"));
+    TForm1 &form = *program.Form1;
+    QCOMPARE(form.FindAllEntry->text(), QStringLiteral("Find in all categories.."));
+    QCOMPARE(form.FindAllEntry->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+    QCOMPARE(form.FindReplacementsEntry->text(), QStringLiteral("Find replacements.."));
+    QCOMPARE(form.FindReplacementsEntry->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+    QVERIFY(form.MenuItem2->actions().contains(form.FindAllEntry));
+    QVERIFY(form.MenuItem2->actions().contains(form.FindReplacementsEntry));
+    QVERIFY(form.PopupMenu1->actions().contains(form.FindReplacementsPopupEntry));
+    QCOMPARE(form.FindAllButton->toolTip(), QStringLiteral("Find in all categories"));
+    // F3, the parameter search and the sort keep their keys.
+    QCOMPARE(form.MenuItem15->shortcut(), QKeySequence(Qt::Key_F3));
+    QCOMPARE(form.MenuItem5->shortcut(), QKeySequence(Qt::Key_F4));
+
+    // The shortcuts, pressed in the main window, open the two windows.
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    bool replacementsShown = false;
+    whileShown<ReplacementsWindow>(
+        &form, [&](ReplacementsWindow &) { replacementsShown = true; },
+        [&] { QTest::keySequence(&form, QKeySequence(Qt::CTRL | Qt::Key_R)); });
+    QVERIFY(replacementsShown);
+    // Offscreen, the closed dialog stays the application's active window.
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    bool findShown = false;
+    whileShown<FindWindow>(
+        &form, [&](FindWindow &) { findShown = true; },
+        [&] { QTest::keySequence(&form, QKeySequence(Qt::CTRL | Qt::Key_F)); });
+    QVERIFY(findShown);
+}
+
+QTEST_MAIN(SetSearchTest)
+#include "setsearch_test.moc"
