@@ -1,10 +1,10 @@
 #include "forms/comparewindow.h"
 
-#include "text/messages.h"
 #include "catalogue/catalogueset.h"
 #include "export/comparepage.h"
 #include "forms/prompts.h"
 #include "forms/setsearchhost.h"
+#include "text/messages.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -39,6 +39,7 @@ CompareWindow::CompareWindow(SetSearchHost &host, QWidget *parent)
     table_->setObjectName(QStringLiteral("CompareTable"));
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setWordWrap(true);
+    table_->setTabKeyNavigation(false);
     table_->horizontalHeader()->hide();
     table_->verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     note_ = new QLabel(this);

@@ -54,6 +54,8 @@ ReplacementsWindow::ReplacementsWindow(SetSearchHost &host, QWidget *parent)
     table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table_->verticalHeader()->hide();
     table_->setWordWrap(false);
+    // Tab leaves the list for the buttons; the arrow keys move in it.
+    table_->setTabKeyNavigation(false);
     jumpButton_ = new QPushButton(this);
     jumpButton_->setObjectName(QStringLiteral("ReplacementsJump"));
     jumpButton_->setDefault(true);
