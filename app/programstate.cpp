@@ -1,8 +1,8 @@
 #include "app/programstate.h"
 
 #include "app/language.h"
-#include "text/mofile.h"
 #include "catalogue/catalogue.h"
+#include "text/mofile.h"
 
 #include <cstdlib>
 
@@ -44,8 +44,13 @@ void prepareProgramState(ProgramState &state, const StartupEnvironment &environm
 
 FixedColumnTitles fixedColumnTitles(const MessageTable &messages)
 {
-    return {messages.text("frmmain.message11"), messages.text("frmmain.message31"),
-            messages.text("frmmain.message02")};
+    return {messages.text("frmmain.message11"), messages.text("frmmain.message31"), messages.text("frmmain.message02")};
+}
+
+std::optional<ComponentTable> openCatalogue(const ProgramState &state, const std::string &fileName, std::string *error)
+{
+    return loadComponentTable(state.folders.databaseDir / fileName, fixedColumnTitles(state.messages), state.Utf8Mode,
+                              error);
 }
 
 } // namespace tavik

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "app/folders.h"
-#include "text/messages.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/componenttable.h"
 #include "catalogue/discovery.h"
+#include "text/messages.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,9 @@ struct StartupEnvironment
 {
     std::filesystem::path programDir;
     std::filesystem::path profileDir;
-    std::string xdgDataHome;   // empty when unset
+    std::string xdgDataHome;    // empty when unset
     const char *lang = nullptr; // nullptr when LANG is unset
-    std::string firstArgument; // empty when none
+    std::string firstArgument;  // empty when none
 
     static StartupEnvironment fromProcess(int argc, char **argv);
 };
@@ -50,5 +51,13 @@ void prepareProgramState(ProgramState &state, const StartupEnvironment &environm
 
 // The fixed column titles in the current language.
 FixedColumnTitles fixedColumnTitles(const MessageTable &messages);
+
+// The component table of the catalogue file fileName in the catalogue folder,
+// with the fixed column titles in the current language: what choosing a type
+// list item shows, in the window and in tavik-tool. Discovery has already
+// matched the item to its file (CatalogueDiscovery::typeListFiles). On a file
+// that cannot be read, nullopt with the reason in *error when error is given.
+std::optional<ComponentTable> openCatalogue(const ProgramState &state, const std::string &fileName,
+                                            std::string *error = nullptr);
 
 } // namespace tavik

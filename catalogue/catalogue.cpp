@@ -90,13 +90,13 @@ std::optional<ComponentTable> loadComponentTable(const fs::path &file, const Fix
         ++position;
     }
 
-    const int columns = 3 + static_cast<int>(parameterTitles.size());
+    const int columns = FirstParameterColumn + static_cast<int>(parameterTitles.size());
     ComponentTable table(columns, lastComponent + 1);
-    table.setCell(0, 0, titles.type);
-    table.setCell(1, 0, titles.function);
-    table.setCell(2, 0, titles.package);
+    table.setCell(TypeNameColumn, 0, titles.type);
+    table.setCell(FunctionColumn, 0, titles.function);
+    table.setCell(PackageColumn, 0, titles.package);
     for (std::size_t n = 0; n < parameterTitles.size(); ++n)
-        table.setCell(3 + static_cast<int>(n), 0, parameterTitles[n]);
+        table.setCell(FirstParameterColumn + static_cast<int>(n), 0, parameterTitles[n]);
 
     position = 0;
     for (const pugi::xml_node &child : root.children()) {
@@ -110,11 +110,11 @@ std::optional<ComponentTable> loadComponentTable(const fs::path &file, const Fix
                 continue;
             const char *name = item.name();
             if (std::strcmp(name, "cpnm") == 0) {
-                table.setCell(0, p, valueOf(item));
+                table.setCell(TypeNameColumn, p, valueOf(item));
             } else if (std::strcmp(name, "cpds") == 0) {
-                table.setCell(1, p, CatalogueTextConversion(valueOf(item), utf8));
+                table.setCell(FunctionColumn, p, CatalogueTextConversion(valueOf(item), utf8));
             } else if (std::strcmp(name, "cppc") == 0) {
-                table.setCell(2, p, valueOf(item));
+                table.setCell(PackageColumn, p, valueOf(item));
             } else if (std::strcmp(name, "cpld") == 0) {
                 row.description = valueOf(item);
             } else if (std::strcmp(name, "cppn") == 0) {
@@ -125,7 +125,7 @@ std::optional<ComponentTable> loadComponentTable(const fs::path &file, const Fix
                 row.pinout += "\r\n";
             } else if (std::strcmp(name, "prmt") == 0) {
                 // Values beyond the header's parameter titles have no column.
-                table.setCell(2 + parameter, p, valueOf(item));
+                table.setCell(FirstParameterColumn - 1 + parameter, p, valueOf(item));
                 ++parameter;
             }
         }

@@ -1,7 +1,7 @@
 #include "catalogue/catalogueset.h"
 
-#include "text/textconversion.h"
 #include "catalogue/typesearch.h"
+#include "text/textconversion.h"
 
 #include <string_view>
 #include <unordered_map>
@@ -9,8 +9,6 @@
 namespace tavik {
 
 namespace {
-
-constexpr int FunctionColumn = 1;
 
 std::uint8_t codeOf(const std::optional<PartKind> &kind)
 {

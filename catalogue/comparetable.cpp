@@ -12,8 +12,6 @@ namespace tavik {
 
 namespace {
 
-constexpr int FirstParameterColumn = 3;
-
 void markBetter(CompareRow &row)
 {
     if (row.direction == Direction::NotCompared)

@@ -5,6 +5,13 @@
 
 namespace tavik {
 
+// The columns of the component table: the three fixed ones, then one column
+// per parameter from FirstParameterColumn on.
+inline constexpr int TypeNameColumn = 0;
+inline constexpr int FunctionColumn = 1;
+inline constexpr int PackageColumn = 2;
+inline constexpr int FirstParameterColumn = 3;
+
 // The component grid's data: row 0 holds the column titles, rows 1 and up
 // one component each; column 0 is the type name, 1 the function, 2 the
 // package, 3 and up the parameters. Every row also carries the component's
@@ -22,7 +29,8 @@ public:
     // A table of the given size with empty cells; by default the title row only.
     ComponentTable()
         : ComponentTable(3, 1)
-    {}
+    {
+    }
     ComponentTable(int columns, int rows);
 
     int rowCount() const { return static_cast<int>(rows_.size()); }

@@ -32,14 +32,16 @@ CatalogueDiscovery discoverCatalogues(const fs::path &databaseDir, bool utf8)
         result.databaseFiles.push_back(std::move(file));
     }
     sortTypeList(result.typeList);
+    result.typeListFiles.reserve(result.typeList.size());
+    for (const std::string &item : result.typeList)
+        result.typeListFiles.push_back(findCatalogueForItem(result.databaseFiles, item, utf8));
     return result;
 }
 
 void sortTypeList(std::vector<std::string> &items)
 {
-    std::stable_sort(items.begin(), items.end(), [](const std::string &a, const std::string &b) {
-        return asciiLower(a) < asciiLower(b);
-    });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const std::string &a, const std::string &b) { return asciiLower(a) < asciiLower(b); });
 }
 
 std::optional<std::size_t> findCatalogueForItem(const std::vector<DatabaseFile> &files, const std::string &item,

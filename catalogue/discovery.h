@@ -22,10 +22,14 @@ struct UnreadableCatalogue
 
 struct CatalogueDiscovery
 {
-    std::vector<DatabaseFile> databaseFiles;    // readable files, in listing order
-    std::vector<std::string> typeList;          // converted titles, in the list's sorted order
+    std::vector<DatabaseFile> databaseFiles; // readable files, in listing order
+    std::vector<std::string> typeList;       // converted titles, in the list's sorted order
+    // For each type list item, the index into databaseFiles of the file it
+    // opens (findCatalogueForItem), resolved once here; nullopt when no
+    // file's last title converts to the item.
+    std::vector<std::optional<std::size_t>> typeListFiles;
     std::vector<UnreadableCatalogue> unreadable; // files skipped, in listing order
-    bool anyFileFound = false;                  // any "*.trcx" entry at all
+    bool anyFileFound = false;                   // any "*.trcx" entry at all
 };
 
 // Lists every "*.trcx" entry of databaseDir and reads the titles of each:

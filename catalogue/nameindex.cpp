@@ -24,7 +24,7 @@ NameIndex::NameIndex(const std::vector<const ComponentTable *> &tables)
     for (std::uint32_t category = 0; category < tables.size(); ++category) {
         const ComponentTable &table = *tables[category];
         for (int row = 1; row < table.rowCount(); ++row) {
-            const std::string &name = table.cell(0, row);
+            const std::string &name = table.cell(TypeNameColumn, row);
             found.push_back({asciiLower(name), &name, category, static_cast<std::uint32_t>(row)});
         }
     }

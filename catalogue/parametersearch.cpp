@@ -31,7 +31,7 @@ void sortLikeListControl(std::vector<std::string> &texts)
 std::vector<std::string> searchableParameterTitles(const ComponentTable &table)
 {
     std::vector<std::string> titles;
-    for (int column = 3; column <= table.columnCount() - 2; ++column)
+    for (int column = FirstParameterColumn; column <= table.columnCount() - 2; ++column)
         titles.push_back(table.cell(column, 0));
     sortLikeListControl(titles);
     return titles;
@@ -78,7 +78,7 @@ ParameterSearchResult searchParameters(const ComponentTable &table, std::vector<
             return t.minimum < value && value < t.maximum;
         });
         if (matches)
-            result.names.push_back(table.cell(0, row));
+            result.names.push_back(table.cell(TypeNameColumn, row));
     }
     sortLikeListControl(result.names);
     return result;

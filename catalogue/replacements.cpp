@@ -10,8 +10,6 @@ namespace tavik {
 
 namespace {
 
-constexpr int FirstParameterColumn = 3;
-constexpr int PackageColumn = 2;
 // The ratio given to a zero against a non-zero value.
 constexpr double FarRatio = 1e6;
 

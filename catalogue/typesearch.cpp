@@ -8,7 +8,7 @@ std::optional<int> findTypeRow(const ComponentTable &table, const std::string &n
 {
     const std::string wanted = asciiUpper(name);
     for (int row = 1; row < table.rowCount(); ++row) {
-        if (asciiUpper(table.cell(0, row)) == wanted)
+        if (asciiUpper(table.cell(TypeNameColumn, row)) == wanted)
             return row;
     }
     return std::nullopt;
@@ -17,7 +17,7 @@ std::optional<int> findTypeRow(const ComponentTable &table, const std::string &n
 std::optional<int> findExactTypeRow(const ComponentTable &table, const std::string &name)
 {
     for (int row = 1; row < table.rowCount(); ++row) {
-        if (table.cell(0, row) == name)
+        if (table.cell(TypeNameColumn, row) == name)
             return row;
     }
     return std::nullopt;

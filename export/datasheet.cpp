@@ -1,9 +1,9 @@
 #include "export/datasheet.h"
 
-#include "text/settings.h"
 #include "catalogue/datasheetboxes.h"
-#include "text/textconversion.h"
 #include "export/replacingfile.h"
+#include "text/settings.h"
+#include "text/textconversion.h"
 
 #include <fstream>
 #include <system_error>
@@ -16,7 +16,6 @@ namespace tavik {
 namespace {
 
 constexpr std::string_view LineEnd = "\r\n";
-constexpr int FirstParameterColumn = 3;
 
 bool fail(std::string *error, std::string what)
 {
@@ -65,9 +64,9 @@ std::string textDatasheet(const DatasheetSource &source)
     Lines out;
     out.add(m.text("frmmain.message21"));
     out.add(std::string(80, '='));
-    out.add(m.text("frmmain.message11") + ": " + table.cell(0, r));
-    out.add(m.text("frmmain.message31") + ": " + table.cell(1, r));
-    out.add(m.text("frmmain.message02") + ": " + table.cell(2, r));
+    out.add(m.text("frmmain.message11") + ": " + table.cell(TypeNameColumn, r));
+    out.add(m.text("frmmain.message31") + ": " + table.cell(FunctionColumn, r));
+    out.add(m.text("frmmain.message02") + ": " + table.cell(PackageColumn, r));
     out.add(separator);
     out.add(m.text("frmmain.message24") + ":");
     for (int c = FirstParameterColumn; c < table.columnCount(); ++c)
@@ -92,7 +91,7 @@ std::string htmlDatasheet(const DatasheetSource &source)
     const int r = source.row;
     const MessageTable &m = source.messages;
     const std::string &title = m.text("frmmain.message21");
-    const std::string &package = table.cell(2, r);
+    const std::string &package = table.cell(PackageColumn, r);
 
     // The boxes hold the single-byte form of the catalogue texts; a UTF-8 page
     // needs their accented letters in UTF-8.
@@ -106,7 +105,7 @@ std::string htmlDatasheet(const DatasheetSource &source)
     out.add("<head>");
     out.add(source.Utf8Mode ? R"(<meta http-equiv="content-type" content="text/html; charset=utf-8">)"
                             : R"(<meta http-equiv="content-type" content="text/html; charset=iso-8859-2">)");
-    out.add("<title>" + title + " - " + table.cell(0, r) + "</title>");
+    out.add("<title>" + title + " - " + table.cell(TypeNameColumn, r) + "</title>");
     out.add(R"(<meta name="generator" content=")" + productIdentification() + R"(">)");
     out.add("</head>");
     out.add("<body>");
@@ -119,8 +118,8 @@ std::string htmlDatasheet(const DatasheetSource &source)
     out.add("</tr>");
     out.add("<tr valign=top>");
     out.add("<td width=492>");
-    out.add("<b>" + m.text("frmmain.message11") + ": </b>" + table.cell(0, r) + "<br>");
-    out.add("<b>" + m.text("frmmain.message31") + ": </b>" + table.cell(1, r) + "<br>");
+    out.add("<b>" + m.text("frmmain.message11") + ": </b>" + table.cell(TypeNameColumn, r) + "<br>");
+    out.add("<b>" + m.text("frmmain.message31") + ": </b>" + table.cell(FunctionColumn, r) + "<br>");
     out.add("<b>" + m.text("frmmain.message02") + ": </b>" + package + "<br>");
     out.add("</td>");
     out.add("<td width=200>");
@@ -206,7 +205,7 @@ bool WriteHtmlDatasheet(const DatasheetSource &source, const fs::path &fileName,
     if (!validRow(source, error) || !replaceFileContent(fileName, htmlDatasheet(source), error))
         return false;
     const fs::path folder = fileName.has_parent_path() ? fileName.parent_path() : fs::path(".");
-    return copyPackagePicture(source.DatabaseDir, source.table.cell(2, source.row), folder, error);
+    return copyPackagePicture(source.DatabaseDir, source.table.cell(PackageColumn, source.row), folder, error);
 }
 
 } // namespace tavik

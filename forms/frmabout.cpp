@@ -1,7 +1,7 @@
 #include "forms/frmabout.h"
 
+#include "forms/programtexts.h"
 #include "text/settings.h"
-#include "forms/frmmain.h"
 
 #include <QFont>
 #include <QFrame>
@@ -29,9 +29,9 @@ QFont headingFont(int pixelSize)
 
 } // namespace
 
-TForm2::TForm2(TForm1 &mainWindow)
-    : QDialog(&mainWindow)
-    , mainWindow_(mainWindow)
+TForm2::TForm2(const ProgramTexts &texts, QWidget *parent)
+    : QDialog(parent)
+    , texts_(texts)
 {
     setObjectName(QStringLiteral("Form2"));
     createComponents();
@@ -39,8 +39,7 @@ TForm2::TForm2(TForm1 &mainWindow)
 
 void TForm2::createComponents()
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(FixedDialogFlags);
     setFixedSize(208, 233);
 
     Bevel1 = new QFrame(this);
@@ -97,7 +96,7 @@ void TForm2::createComponents()
 
 QString TForm2::message(const char *key) const
 {
-    return mainWindow_.programText(mainWindow_.state().messages.text(key));
+    return texts_.message(key);
 }
 
 void TForm2::showEvent(QShowEvent *event)

@@ -8,7 +8,7 @@ class QPushButton;
 
 namespace tavik {
 
-class TForm1;
+class ProgramTexts;
 
 // The About box: product name and version, what the product is, the rights
 // notice, the licence and the contact addresses, written over a picture.
@@ -18,13 +18,22 @@ class TForm2 final : public QDialog
     Q_DISABLE_COPY_MOVE(TForm2)
 
 public:
-    explicit TForm2(TForm1 &mainWindow);
+    // The box reads its texts from texts; parent is the main window.
+    TForm2(const ProgramTexts &texts, QWidget *parent);
 
     // Sets the caption and the texts that a translation may change.
     void Form2Show();
     // Closes the box.
     void Button1Click();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void createComponents();
+
+    // Components, named as in the window design; each carries its name as
+    // objectName, by which tests find it.
     QFrame *Bevel1 = nullptr;
     QLabel *Image1 = nullptr;
     QLabel *Label1 = nullptr;
@@ -35,14 +44,9 @@ public:
     QLabel *Label6 = nullptr;
     QPushButton *Button1 = nullptr;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
-    void createComponents();
     QString message(const char *key) const;
 
-    TForm1 &mainWindow_;
+    const ProgramTexts &texts_;
 };
 
 } // namespace tavik

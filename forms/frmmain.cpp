@@ -54,47 +54,40 @@ void TForm1::requestTermination()
     QCoreApplication::quit();
 }
 
-QString TForm1::programText(const std::string &text) const
-{
-    return fromProgramText(text, state_.Utf8Mode);
-}
-
-QString TForm1::message(const char *key) const
-{
-    return programText(state_.messages.text(key));
-}
-
-// The start-up sequence. Steps 1 to 4, 6 and 7 (folders, language, help file,
-// catalogue folder) need no window and run in the core.
+// The start-up sequence. What needs no window (folders, language, help file,
+// catalogue folder) runs in the core first.
 void TForm1::FormCreate()
 {
     prepareProgramState(state_, environment_);
-    setMainWindowTexts(); // step 5
+    setMainWindowTexts();
 
-    // Step 8: catalogue discovery. Every "*.trcx" file is read; a file that
-    // cannot be read is named to the user and left out.
+    // Catalogue discovery: every "*.trcx" file is read; a file that cannot be
+    // read is named to the user and left out.
     const CatalogueDiscovery discovery = discoverCatalogues(state_.folders.databaseDir, state_.Utf8Mode);
     for (const UnreadableCatalogue &bad : discovery.unreadable)
         showUnreadableCatalogue(bad.fileName, bad.reason);
     state_.DatabaseFiles = discovery.databaseFiles;
     if (!state_.DatabaseFiles.empty())
-        lastReadCatalogue_ = state_.folders.databaseDir / state_.DatabaseFiles.back().FileName;
+        lastReadCatalogue_ = state_.DatabaseFiles.back().FileName;
     state_.MissingFiles = state_.DatabaseFiles.empty();
     if (state_.MissingFiles) {
         prompts_.showMessage(this, message("frmmain.message10"));
         requestTermination();
     }
 
-    fillTypeList(discovery); // step 9
+    fillTypeList(discovery);
 
-    if (state_.MissingFiles) { // step 10
+    // Without catalogues the searches and the sort have nothing to work on.
+    if (state_.MissingFiles) {
         setSearchControlsEnabled(false);
         return;
     }
 
-    ComboBox1Change(); // step 11
+    // The first item's catalogue fills the grid.
+    ComboBox1Change();
 
-    // Step 12: the catalogue set's version.
+    // The catalogue set's version, shown in the status bar; its code names
+    // the upgrade archive.
     const std::optional<std::string> version = readFirstLine(state_.folders.databaseDir / "version.txt");
     if (!version) {
         prompts_.showMessage(this, message("frmmain.message34"));
@@ -102,15 +95,15 @@ void TForm1::FormCreate()
     }
     state_.DatabaseVersion = *version;
 
-    // Step 13, sizing the columns to their texts, has already run at the end
-    // of ComboBox1Change on the same table and font: its widths stand.
+    // The columns were sized to their texts at the end of ComboBox1Change, on
+    // the same table and font: those widths stand.
     StatusBar1Panel0->setText(QLatin1Char(' ') + message("frmmain.message33") + QStringLiteral(": ") +
-                              programText(state_.DatabaseVersion)); // step 14
-    state_.DatabaseCode = databaseCodeOf(state_.DatabaseVersion);   // step 15
+                              programText(state_.DatabaseVersion));
+    state_.DatabaseCode = databaseCodeOf(state_.DatabaseVersion);
 
-    runOnlineChecks(); // steps 16 to 18
+    runOnlineChecks();
 
-    setSearchControlsEnabled(true); // step 19
+    setSearchControlsEnabled(true);
 }
 
 void TForm1::showUnreadableCatalogue(const std::string &fileName, const std::string &reason)
@@ -126,10 +119,12 @@ void TForm1::fillTypeList(const CatalogueDiscovery &discovery)
     // list is filled again for another set.
     rebuildCatalogueSet();
     ComboBox1->clear();
-    // Each item keeps its 8-bit text, so that finding its catalogue compares
-    // the same bytes the title was converted to.
-    for (const std::string &item : discovery.typeList)
-        ComboBox1->addItem(programText(item), QByteArray::fromStdString(item));
+    // Each item keeps the index of the catalogue file that discovery matched
+    // to it, or -1 when no file matches.
+    for (std::size_t i = 0; i < discovery.typeList.size(); ++i) {
+        const std::optional<std::size_t> file = discovery.typeListFiles[i];
+        ComboBox1->addItem(programText(discovery.typeList[i]), file ? static_cast<qlonglong>(*file) : -1);
+    }
     ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
 }
 
@@ -139,31 +134,27 @@ void TForm1::ComboBox1Change()
     const int index = ComboBox1->currentIndex();
     if (index < 0)
         return;
-    const std::string item = ComboBox1->itemData(index).toByteArray().toStdString();
+    const qlonglong fileIndex = ComboBox1->itemData(index).toLongLong();
 
-    std::filesystem::path file;
     std::string fileName;
-    if (const auto found = findCatalogueForItem(state_.DatabaseFiles, item, state_.Utf8Mode)) {
-        fileName = state_.DatabaseFiles[*found].FileName;
-        file = state_.folders.databaseDir / fileName;
+    if (fileIndex >= 0 && static_cast<std::size_t>(fileIndex) < state_.DatabaseFiles.size()) {
+        fileName = state_.DatabaseFiles[static_cast<std::size_t>(fileIndex)].FileName;
     } else if (lastReadCatalogue_) {
         // An item that matches no file's title (a header with two titles
         // keeps only the second) shows the catalogue read last again.
-        file = *lastReadCatalogue_;
-        fileName = file.filename().string();
+        fileName = *lastReadCatalogue_;
     } else {
         return;
     }
 
     std::string error;
-    std::optional<ComponentTable> table =
-        loadComponentTable(file, fixedColumnTitles(state_.messages), state_.Utf8Mode, &error);
+    std::optional<ComponentTable> table = openCatalogue(state_, fileName, &error);
     if (!table) {
         // The grid keeps the catalogue it shows.
         showUnreadableCatalogue(fileName, error);
         return;
     }
-    lastReadCatalogue_ = file;
+    lastReadCatalogue_ = fileName;
 
     gridModel_->beginReset();
     state_.table = std::move(*table);

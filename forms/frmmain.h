@@ -2,12 +2,15 @@
 
 #include "app/programstate.h"
 #include "catalogue/catalogueset.h"
+#include "forms/programtexts.h"
 
 #include <QMainWindow>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 class QAction;
 class QComboBox;
@@ -57,6 +60,14 @@ public:
     const ProgramState &state() const { return state_; }
     Prompts &prompts() { return prompts_; }
 
+    // Every command that a menu entry, pop-up entry, shortcut or tool button
+    // starts goes through one place, named after its handler (for example
+    // "MenuItem15Click"). An observer, when set, sees each command first and
+    // returns whether its handler runs; window tests use it to check the
+    // wiring without running the commands.
+    using CommandObserver = std::function<bool(std::string_view handler)>;
+    void setCommandObserver(CommandObserver observer) { commandObserver_ = std::move(observer); }
+
     // A termination request made during start-up ends the program after the
     // first pass of the event loop; later it quits the event loop.
     bool terminationRequested() const { return terminationRequested_; }
@@ -72,7 +83,9 @@ public:
     void tableRowsChanged();
 
     // A text in the program's 8-bit form (UTF-8 in UTF-8 mode, else ISO-8859-2).
-    QString programText(const std::string &text) const;
+    QString programText(const std::string &text) const { return texts_.programText(text); }
+    // The message table and the encoding chosen at start-up, for the dialogs.
+    const ProgramTexts &texts() const { return texts_; }
 
     // Event handlers, named after the component and event that run them.
     void FormCreate();
@@ -182,6 +195,9 @@ private:
     void createComponents();
     void createMenus();
     void createPopupMenus();
+    // Connects a menu entry or a tool button to the command of a handler.
+    template <typename Sender, typename Signal>
+    void connectCommand(Sender *sender, Signal signal, const char *name, void (TForm1::*handler)());
     void setMainWindowTexts();
     void layoutSplitterPanes();
     // Enables or disables the type search and sort controls.
@@ -192,22 +208,25 @@ private:
     void showUnreadableCatalogue(const std::string &fileName, const std::string &reason);
     void setCurrentViewRow(int viewRow, bool notify);
 
-    // Start-up steps 16 to 18: the offline switch and the two online checks.
+    // At start-up: the offline switch and the two online checks.
     void runOnlineChecks();
 
     // frmmain_setsearch.cpp: loads and indexes every catalogue of the set.
     void rebuildCatalogueSet();
 
-    QString message(const char *key) const;
+    QString message(const char *key) const { return texts_.message(key); }
 
     ProgramState state_;
+    const ProgramTexts texts_{state_.messages, state_.Utf8Mode};
     Prompts &prompts_;
     StartupEnvironment environment_;
     bool terminationRequested_ = false;
+    CommandObserver commandObserver_;
 
     ComponentTableModel *gridModel_ = nullptr;
-    // The catalogue file read last; an item that names no file loads it again.
-    std::optional<std::filesystem::path> lastReadCatalogue_;
+    // The name of the catalogue file read last; an item that names no file
+    // loads it again.
+    std::optional<std::string> lastReadCatalogue_;
     // Set while the grid's current row is moved by the program itself.
     bool selectionSignalsBlocked_ = false;
     // The "Show description" state that MenuItem28 and MenuItem30 show.

@@ -5,7 +5,6 @@
 
 #include "catalogue/columnsizing.h"
 #include "catalogue/searchpath.h"
-#include "text/textconversion.h"
 #include "catalogue/typesearch.h"
 #include "forms/frmabout.h"
 #include "forms/frmparsearch.h"
@@ -13,6 +12,7 @@
 #include "forms/frmupgrade.h"
 #include "forms/prompts.h"
 #include "forms/textcodec.h"
+#include "text/textconversion.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -27,7 +27,7 @@ namespace tavik {
 // one, letter case aside, becomes the current row.
 void TForm1::MenuItem15Click()
 {
-    const std::string current = asciiUpper(state_.table.cell(0, currentRow()));
+    const std::string current = asciiUpper(state_.table.cell(TypeNameColumn, currentRow()));
     const std::optional<QString> answer =
         prompts_.inputText(this, message("frmmain.message04"), message("frmmain.message25"), programText(current));
     if (!answer)

@@ -77,6 +77,18 @@ QAction *addSeparator(QMenu *menu, const char *name)
 
 } // namespace
 
+template <typename Sender, typename Signal>
+void TForm1::connectCommand(Sender *sender, Signal signal, const char *name, void (TForm1::*handler)())
+{
+    connect(sender, signal, this, [this, name, handler] {
+        if (!commandObserver_ || commandObserver_(name))
+            (this->*handler)();
+    });
+}
+
+// The handler's name and the handler, written once so that they cannot differ.
+#define TAVIK_COMMAND(handler) #handler, &TForm1::handler
+
 void TForm1::createComponents()
 {
     auto *client = new QWidget(this);
@@ -187,9 +199,9 @@ void TForm1::createComponents()
         if (!selectionSignalsBlocked_)
             StringGrid1Selection();
     });
-    connect(SpeedButton2, &QToolButton::clicked, this, &TForm1::MenuItem15Click);
-    connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
-    connect(FindAllButton, &QToolButton::clicked, this, &TForm1::FindAllClick);
+    connectCommand(SpeedButton2, &QToolButton::clicked, TAVIK_COMMAND(MenuItem15Click));
+    connectCommand(SpeedButton1, &QToolButton::clicked, TAVIK_COMMAND(SpeedButton1Click));
+    connectCommand(FindAllButton, &QToolButton::clicked, TAVIK_COMMAND(FindAllClick));
 
     // The window has a fixed size and no maximise button; the client area
     // below the menu bar is ClientWidth x ClientHeight.
@@ -237,18 +249,18 @@ void TForm1::createMenus()
     addSeparator(MenuItem3, "MenuItem6");
     MenuItem7 = addEntry(MenuItem3, "MenuItem7");
 
-    connect(MenuItem10, &QAction::triggered, this, &TForm1::MenuItem10Click);
-    connect(MenuItem11, &QAction::triggered, this, &TForm1::MenuItem11Click);
-    connect(MenuItem13, &QAction::triggered, this, &TForm1::MenuItem13Click);
-    connect(MenuItem15, &QAction::triggered, this, &TForm1::MenuItem15Click);
-    connect(MenuItem5, &QAction::triggered, this, &TForm1::SpeedButton1Click);
-    connect(MenuItem18, &QAction::triggered, this, &TForm1::MenuItem18Click);
-    connect(FindAllEntry, &QAction::triggered, this, &TForm1::FindAllClick);
-    connect(FindReplacementsEntry, &QAction::triggered, this, &TForm1::FindReplacementsClick);
-    connect(MenuItem9, &QAction::triggered, this, &TForm1::MenuItem9Click);
-    connect(MenuItem14, &QAction::triggered, this, &TForm1::MenuItem14Click);
-    connect(MenuItem4, &QAction::triggered, this, &TForm1::MenuItem4Click);
-    connect(MenuItem7, &QAction::triggered, this, &TForm1::MenuItem7Click);
+    connectCommand(MenuItem10, &QAction::triggered, TAVIK_COMMAND(MenuItem10Click));
+    connectCommand(MenuItem11, &QAction::triggered, TAVIK_COMMAND(MenuItem11Click));
+    connectCommand(MenuItem13, &QAction::triggered, TAVIK_COMMAND(MenuItem13Click));
+    connectCommand(MenuItem15, &QAction::triggered, TAVIK_COMMAND(MenuItem15Click));
+    connectCommand(MenuItem5, &QAction::triggered, TAVIK_COMMAND(SpeedButton1Click));
+    connectCommand(MenuItem18, &QAction::triggered, TAVIK_COMMAND(MenuItem18Click));
+    connectCommand(FindAllEntry, &QAction::triggered, TAVIK_COMMAND(FindAllClick));
+    connectCommand(FindReplacementsEntry, &QAction::triggered, TAVIK_COMMAND(FindReplacementsClick));
+    connectCommand(MenuItem9, &QAction::triggered, TAVIK_COMMAND(MenuItem9Click));
+    connectCommand(MenuItem14, &QAction::triggered, TAVIK_COMMAND(MenuItem14Click));
+    connectCommand(MenuItem4, &QAction::triggered, TAVIK_COMMAND(MenuItem4Click));
+    connectCommand(MenuItem7, &QAction::triggered, TAVIK_COMMAND(MenuItem7Click));
 }
 
 void TForm1::createPopupMenus()
@@ -280,17 +292,17 @@ void TForm1::createPopupMenus()
     MenuItem28->setCheckable(true);
     MenuItem28->setChecked(true);
 
-    connect(MenuItem19, &QAction::triggered, this, &TForm1::MenuItem15Click);
-    connect(MenuItem16, &QAction::triggered, this, &TForm1::SpeedButton1Click);
-    connect(FindReplacementsPopupEntry, &QAction::triggered, this, &TForm1::FindReplacementsClick);
-    connect(MenuItem22, &QAction::triggered, this, &TForm1::MenuItem18Click);
-    connect(MenuItem24, &QAction::triggered, this, &TForm1::MenuItem9Click);
-    connect(MenuItem25, &QAction::triggered, this, &TForm1::MenuItem14Click);
+    connectCommand(MenuItem19, &QAction::triggered, TAVIK_COMMAND(MenuItem15Click));
+    connectCommand(MenuItem16, &QAction::triggered, TAVIK_COMMAND(SpeedButton1Click));
+    connectCommand(FindReplacementsPopupEntry, &QAction::triggered, TAVIK_COMMAND(FindReplacementsClick));
+    connectCommand(MenuItem22, &QAction::triggered, TAVIK_COMMAND(MenuItem18Click));
+    connectCommand(MenuItem24, &QAction::triggered, TAVIK_COMMAND(MenuItem9Click));
+    connectCommand(MenuItem25, &QAction::triggered, TAVIK_COMMAND(MenuItem14Click));
     // The check marks are set by MenuItem28Click alone, not by the click itself.
-    connect(MenuItem30, &QAction::triggered, this, &TForm1::MenuItem28Click);
-    connect(MenuItem20, &QAction::triggered, this, &TForm1::MenuItem20Click);
-    connect(MenuItem26, &QAction::triggered, this, &TForm1::MenuItem26Click);
-    connect(MenuItem28, &QAction::triggered, this, &TForm1::MenuItem28Click);
+    connectCommand(MenuItem30, &QAction::triggered, TAVIK_COMMAND(MenuItem28Click));
+    connectCommand(MenuItem20, &QAction::triggered, TAVIK_COMMAND(MenuItem20Click));
+    connectCommand(MenuItem26, &QAction::triggered, TAVIK_COMMAND(MenuItem26Click));
+    connectCommand(MenuItem28, &QAction::triggered, TAVIK_COMMAND(MenuItem28Click));
 
     const auto popupAt = [](QMenu *menu, QWidget *owner) {
         return [menu, owner](const QPoint &position) { menu->popup(owner->mapToGlobal(position)); };
@@ -300,7 +312,9 @@ void TForm1::createPopupMenus()
     connect(Memo2, &QWidget::customContextMenuRequested, this, popupAt(PopupMenu3, Memo2));
 }
 
-// Start-up step 5: the captions and hints from the message table, then the
+#undef TAVIK_COMMAND
+
+// At start-up: the captions and hints from the message table, then the
 // splitter position that shows the description box.
 void TForm1::setMainWindowTexts()
 {

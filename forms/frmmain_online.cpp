@@ -1,15 +1,15 @@
 #include "forms/frmmain.h"
 
 #include "app/folders.h"
-#include "text/settings.h"
 #include "forms/prompts.h"
+#include "text/settings.h"
 #include "update/versioncheck.h"
 
 #include <QLabel>
 
 namespace tavik {
 
-// Start-up steps 16 to 18. The fetches block the start, as the whole start-up
+// At start-up, the offline switch and the two online checks. The fetches block the start, as the whole start-up
 // does; the main window is shown only afterwards.
 void TForm1::runOnlineChecks()
 {

@@ -56,7 +56,7 @@ void TForm1::StringGrid1Selection()
 
     // Every component of a package shows the package's picture, found by the
     // package name with its ASCII letters lower-cased.
-    const std::string package = hasRow ? state_.table.cell(2, row) : std::string();
+    const std::string package = hasRow ? state_.table.cell(PackageColumn, row) : std::string();
     const std::filesystem::path file = state_.folders.databaseDir / "package" / packagePictureName(package);
     QImage picture;
     if (!hasRow || !picture.load(QString::fromStdString(file.string()), "PNG")) {

@@ -3,10 +3,10 @@
 
 #include "forms/frmmain.h"
 
-#include "text/settings.h"
 #include "export/datasheet.h"
 #include "export/datasheetname.h"
 #include "forms/prompts.h"
+#include "text/settings.h"
 
 #include <QFile>
 
@@ -25,8 +25,9 @@ void TForm1::MenuItem10Click()
 
     // The dialog starts on the HTML entry of the filter every time; it neither
     // asks about overwriting nor adds an extension.
-    const std::optional<Prompts::SaveChoice> choice = prompts_.saveFile(
-        this, message("frmmain.message28"), programText(state_.table.cell(0, row)), message("frmmain.message44"), 1);
+    const std::optional<Prompts::SaveChoice> choice =
+        prompts_.saveFile(this, message("frmmain.message28"), programText(state_.table.cell(TypeNameColumn, row)),
+                          message("frmmain.message44"), 1);
     if (!choice)
         return;
 

@@ -82,8 +82,7 @@ TForm3::TForm3(TForm1 &mainWindow)
 
 void TForm3::createComponents()
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(FixedDialogFlags);
     setFixedSize(504, 184);
 
     Bevel1 = new QFrame(this);

@@ -21,8 +21,7 @@ TForm5::TForm5(TForm1 &mainWindow)
 
 void TForm5::createComponents()
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(FixedDialogFlags);
     setFixedSize(247, 111);
 
     Bevel1 = new QFrame(this);

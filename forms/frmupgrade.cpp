@@ -1,9 +1,9 @@
 #include "forms/frmupgrade.h"
 
-#include "text/settings.h"
 #include "forms/downloadprogress.h"
 #include "forms/frmmain.h"
 #include "forms/prompts.h"
+#include "text/settings.h"
 #include "update/upgrade.h"
 
 #include <QFile>
@@ -38,8 +38,8 @@ TForm6::TForm6(TForm1 &mainWindow)
 
 void TForm6::createComponents()
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    // No system menu: the box offers its own buttons only.
+    setWindowFlags(FixedDialogFlags & ~Qt::WindowSystemMenuHint);
     setFixedSize(302, 165);
     move(523, 339);
 

@@ -4,6 +4,7 @@
 #include "catalogue/databaseversion.h"
 #include "catalogue/discovery.h"
 
+#include <algorithm>
 #include <charconv>
 #include <ostream>
 
@@ -20,15 +21,17 @@ CatalogueDiscovery ToolContext::discover()
 std::optional<ComponentTable> ToolContext::loadTable(const std::string &title)
 {
     const CatalogueDiscovery found = discover();
-    const auto index = findCatalogueForItem(found.databaseFiles, title, state.Utf8Mode);
+    const auto item = std::find(found.typeList.begin(), found.typeList.end(), title);
+    const auto index = item == found.typeList.end()
+                           ? std::nullopt
+                           : found.typeListFiles[static_cast<std::size_t>(item - found.typeList.begin())];
     if (!index) {
         fail("frmmain.message26");
         return std::nullopt;
     }
     const std::string &fileName = found.databaseFiles[*index].FileName;
     std::string error;
-    auto table = loadComponentTable(state.folders.databaseDir / fileName, fixedColumnTitles(state.messages),
-                                    state.Utf8Mode, &error);
+    auto table = openCatalogue(state, fileName, &error);
     if (!table)
         err << fileName << ": cannot be read (" << error << ")\n";
     return table;

@@ -77,19 +77,19 @@ int validateCommand(ToolContext &context, const Arguments &args)
             continue;
         // The parameter search reads the leftmost column of a title only.
         std::set<std::string> titles;
-        for (int column = 3; column < table->columnCount(); ++column) {
+        for (int column = FirstParameterColumn; column < table->columnCount(); ++column) {
             if (!titles.insert(table->cell(column, 0)).second)
                 report(file.FileName, "", "parameter title '" + table->cell(column, 0) + "' appears twice");
         }
         for (int row = 1; row < table->rowCount(); ++row) {
-            const std::string &name = table->cell(0, row);
+            const std::string &name = table->cell(TypeNameColumn, row);
             if (name.empty())
                 continue; // no component in this row; the structure check names it
-            const std::string &package = table->cell(2, row);
+            const std::string &package = table->cell(PackageColumn, row);
             const std::string picture = packagePictureName(package);
             if (!package.empty() && packagesChecked.insert(picture).second && !folderHolds(dir / "package", picture))
                 report(file.FileName, name, "package '" + package + "' has no picture");
-            for (int column = 3; column < table->columnCount(); ++column) {
+            for (int column = FirstParameterColumn; column < table->columnCount(); ++column) {
                 const std::string &cell = table->cell(column, row);
                 if (readsAsZeroWrongly(cell))
                     report(file.FileName, name, "'" + table->cell(column, 0) + "' value '" + cell + "' reads as 0");

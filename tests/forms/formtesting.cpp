@@ -141,7 +141,7 @@ StartupEnvironment TestInstallation::environment(const char *lang, const std::st
 TestProgram::TestProgram(const StartupEnvironment &environment)
 {
     Form1 = std::make_unique<TForm1>(environment, prompts);
-    Form2 = std::make_unique<TForm2>(*Form1);
+    Form2 = std::make_unique<TForm2>(Form1->texts(), Form1.get());
     Form3 = std::make_unique<TForm3>(*Form1);
     Form5 = std::make_unique<TForm5>(*Form1);
     Form6 = std::make_unique<TForm6>(*Form1);

@@ -1,10 +1,10 @@
 // The About box: its texts in English and after a translation, the picture,
 // and the close button.
 
-#include "text/settings.h"
 #include "forms/frmabout.h"
 #include "forms/frmmain.h"
 #include "formtesting.h"
+#include "text/settings.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -24,10 +24,27 @@ void writeSet(const TestInstallation &installation)
     installation.writeFile("library/library_en/version.txt", "261215-en\r\n");
 }
 
+// The box's widgets, found by their names.
+QLabel *label(const TForm2 &box, const char *name)
+{
+    return box.findChild<QLabel *>(QLatin1String(name));
+}
+
+QPushButton *closeButton(const TForm2 &box)
+{
+    return box.findChild<QPushButton *>(QStringLiteral("Button1"));
+}
+
 QStringList shownTexts(const TForm2 &box)
 {
-    return {box.windowTitle(),  box.Label1->text(), box.Label2->text(), box.Label3->text(),
-            box.Label4->text(), box.Label5->text(), box.Label6->text(), box.Button1->text()};
+    return {box.windowTitle(),
+            label(box, "Label1")->text(),
+            label(box, "Label2")->text(),
+            label(box, "Label3")->text(),
+            label(box, "Label4")->text(),
+            label(box, "Label5")->text(),
+            label(box, "Label6")->text(),
+            closeButton(box)->text()};
 }
 
 } // namespace
@@ -99,7 +116,7 @@ void AboutBoxTest::texts()
     for (int opening = 0; opening < 2; ++opening) {
         box.show();
         QCOMPARE(shownTexts(box), expected);
-        QCOMPARE(box.focusWidget(), box.Button1);
+        QCOMPARE(box.focusWidget(), closeButton(box));
         box.Button1Click();
         QVERIFY(!box.isVisible());
     }
@@ -115,7 +132,7 @@ void AboutBoxTest::pictureAndLayout()
 
     QCOMPARE(box.size(), QSize(208, 233));
     // The 150 x 136 picture, scaled into 193 x 175 with its proportions kept.
-    const QPixmap picture = box.Image1->pixmap();
+    const QPixmap picture = label(box, "Image1")->pixmap();
     QVERIFY(!picture.isNull());
     QVERIFY(qAbs(picture.width() - 193) <= 1);
     QVERIFY(qAbs(picture.height() - 175) <= 1);
@@ -129,14 +146,16 @@ void AboutBoxTest::pictureAndLayout()
     QVERIFY(sum / (image.width() * image.height()) < 60);
 
     // The labels lie over the picture, in front of it.
-    for (QLabel *label : {box.Label1, box.Label2, box.Label3, box.Label4, box.Label5, box.Label6}) {
-        QVERIFY(box.Image1->geometry().contains(label->pos()));
-        QVERIFY(box.children().indexOf(label) > box.children().indexOf(box.Image1));
+    QLabel *pictureLabel = label(box, "Image1");
+    for (const char *name : {"Label1", "Label2", "Label3", "Label4", "Label5", "Label6"}) {
+        QLabel *text = label(box, name);
+        QVERIFY(pictureLabel->geometry().contains(text->pos()));
+        QVERIFY(box.children().indexOf(text) > box.children().indexOf(pictureLabel));
     }
-    QCOMPARE(box.Label5->palette().color(QPalette::WindowText), QColor(224, 239, 255));
-    QVERIFY(box.Label1->font().bold());
-    QCOMPARE(box.Label1->font().pixelSize(), 14);
-    QCOMPARE(box.Label2->font().pixelSize(), 16);
+    QCOMPARE(label(box, "Label5")->palette().color(QPalette::WindowText), QColor(224, 239, 255));
+    QVERIFY(label(box, "Label1")->font().bold());
+    QCOMPARE(label(box, "Label1")->font().pixelSize(), 14);
+    QCOMPARE(label(box, "Label2")->font().pixelSize(), 16);
 }
 
 void AboutBoxTest::enterCloses()
