@@ -18,6 +18,13 @@
 
 namespace tavik {
 
+namespace {
+
+// The type list item's data role that holds its catalogue file's index.
+constexpr int CatalogueFileRole = Qt::UserRole + 1;
+
+} // namespace
+
 TForm1::TForm1(const StartupEnvironment &environment, Prompts &prompts, QWidget *parent)
     : QMainWindow(parent)
     , prompts_(prompts)
@@ -119,11 +126,14 @@ void TForm1::fillTypeList(const CatalogueDiscovery &discovery)
     // list is filled again for another set.
     rebuildCatalogueSet();
     ComboBox1->clear();
-    // Each item keeps the index of the catalogue file that discovery matched
-    // to it, or -1 when no file matches.
+    // Each item keeps its 8-bit text (the set-wide search finds items by it)
+    // and the index of the catalogue file that discovery matched to it, or -1
+    // when no file matches.
     for (std::size_t i = 0; i < discovery.typeList.size(); ++i) {
+        const std::string &item = discovery.typeList[i];
         const std::optional<std::size_t> file = discovery.typeListFiles[i];
-        ComboBox1->addItem(programText(discovery.typeList[i]), file ? static_cast<qlonglong>(*file) : -1);
+        ComboBox1->addItem(programText(item), QByteArray::fromStdString(item));
+        ComboBox1->setItemData(ComboBox1->count() - 1, file ? static_cast<qlonglong>(*file) : -1, CatalogueFileRole);
     }
     ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
 }
@@ -134,7 +144,7 @@ void TForm1::ComboBox1Change()
     const int index = ComboBox1->currentIndex();
     if (index < 0)
         return;
-    const qlonglong fileIndex = ComboBox1->itemData(index).toLongLong();
+    const qlonglong fileIndex = ComboBox1->itemData(index, CatalogueFileRole).toLongLong();
 
     std::string fileName;
     if (fileIndex >= 0 && static_cast<std::size_t>(fileIndex) < state_.DatabaseFiles.size()) {

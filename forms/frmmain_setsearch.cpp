@@ -73,12 +73,12 @@ std::optional<ComponentRef> TForm1::currentComponent() const
         return std::nullopt;
     // The grid shows the catalogue read last; its rows may have been sorted,
     // so the component is found by its type name.
-    const std::string fileName = lastReadCatalogue_->filename().string();
+    const std::string &fileName = *lastReadCatalogue_;
     for (std::size_t index = 0; index < catalogueSet_.categoryCount(); ++index) {
         const SetCategory &category = catalogueSet_.category(index);
         if (category.fileName != fileName)
             continue;
-        if (const auto found = findExactTypeRow(category.table, state_.table.cell(0, row)))
+        if (const auto found = findExactTypeRow(category.table, state_.table.cell(TypeNameColumn, row)))
             return ComponentRef{static_cast<std::uint32_t>(index), static_cast<std::uint32_t>(*found)};
     }
     return std::nullopt;

@@ -19,7 +19,6 @@ namespace tavik {
 
 namespace {
 
-constexpr int FirstParameterColumn = 3;
 constexpr int FixedColumns = 4; // type, category, package, pins
 constexpr int MaximumCompared = 4;
 const QColor OriginalBackground(0xe8, 0xe8, 0xe8);
