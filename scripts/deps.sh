@@ -12,6 +12,7 @@ build_packages=(
 )
 test_packages=(
   python3 zip unzip xvfb xauth imagemagick desktop-file-utils appstream
+  clang-format clang-tidy
 )
 
 packages=("${build_packages[@]}")
