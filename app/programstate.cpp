@@ -3,6 +3,7 @@
 #include "app/language.h"
 #include "catalogue/catalogue.h"
 #include "text/mofile.h"
+#include "update/upgradeswitch.h"
 
 #include <cstdlib>
 
@@ -28,6 +29,9 @@ void prepareProgramState(ProgramState &state, const StartupEnvironment &environm
     folders.profileDir = environment.profileDir;
     folders.userDataDir = userDataFolder(folders.profileDir, environment.xdgDataHome.c_str());
     folders.upgradeDir = upgradeFolder(folders.userDataDir);
+    // An upgrade interrupted by a kill or a power cut is finished or undone
+    // before the folders are made and before anything reads the set.
+    recoverUpgradeFolder(folders.upgradeDir);
     createUserFolders(folders.userDataDir, folders.upgradeDir);
 
     const LanguageChoice language = chooseLanguage(environment.lang);

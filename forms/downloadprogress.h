@@ -1,32 +1,50 @@
 #pragma once
 
 #include "update/fetch.h"
+#include "update/upgrade.h"
 
 #include <QProgressDialog>
 
+#include <atomic>
+#include <functional>
+
 namespace tavik {
 
-// The small window shown while an upgrade archive downloads: how much has
-// arrived, of how much when the server said. The download runs on the user
-// interface thread; the progress callback keeps this window painted.
-// It has no cancel button; closed nonetheless, it abandons the download.
+// The small window shown while an upgrade is downloaded or installed: how
+// much has arrived, of how much when the server said, then how many entries
+// are unpacked. The work runs on a thread of its own while this window keeps
+// the user interface painted; its Cancel button ends the work at once (the
+// transfer is abandoned, nothing is installed, nothing stays behind).
 class DownloadProgress final : public QProgressDialog
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DownloadProgress)
 
 public:
-    DownloadProgress(QWidget *parent, const QString &title);
+    DownloadProgress(QWidget *parent, const QString &title, const QString &cancelText);
 
-    // For FetchOptions::progress: updates the window and handles pending
-    // events; false once the user abandoned the download.
-    FetchProgress callback();
+    // The callbacks for the work thread: they record how far it is and tell
+    // it to stop once the user cancelled. Safe to call from any thread.
+    FetchProgress fetchCallback();
+    UpgradeProgress upgradeCallback();
+
+    // Runs work on its own thread and handles this window's events until it
+    // ends; returns its outcome.
+    UpgradeOutcome run(const std::function<UpgradeOutcome()> &work);
+
+    // True once Cancel was pressed (or the window closed).
+    bool cancelRequested() const { return cancelled_.load(); }
 
     // The text shown for received bytes of expected (0: unknown).
     static QString progressText(std::uint64_t received, std::uint64_t expected);
 
 private:
-    void update(std::uint64_t received, std::uint64_t expected);
+    void refresh();
+
+    std::atomic<bool> cancelled_{false};
+    std::atomic<int> step_{-1}; // -1 while downloading, else an UpgradeStep
+    std::atomic<std::uint64_t> done_{0};
+    std::atomic<std::uint64_t> total_{0};
 };
 
 } // namespace tavik

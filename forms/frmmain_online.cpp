@@ -10,13 +10,14 @@
 namespace tavik {
 
 // At start-up, the offline switch and the two online checks. The fetches block the start, as the whole start-up
-// does; the main window is shown only afterwards.
+// does; the main window is shown only afterwards. Each check has its deadline (onlineCheckDeadline), so that a
+// server that drips its answer cannot hold the start for longer.
 void TForm1::runOnlineChecks()
 {
     const OnlineCheckResult result =
         tavik::runOnlineChecks(state_.firstArgument, updateBaseUrl(), state_.DatabaseVersion,
-                               programVersionMarkerPath(state_.folders.userDataDir), ProgramVersion, FetchOptions{},
-                               [this](const OnlineCheckResult &database) {
+                               programVersionMarkerPath(state_.folders.userDataDir), ProgramVersion,
+                               onlineCheckFetchOptions(), [this](const OnlineCheckResult &database) {
                                    state_.OfflineMode = database.offlineMode;
                                    state_.NewDatabaseAvailable = database.newDatabaseAvailable;
                                    if (database.newDatabaseAvailable)

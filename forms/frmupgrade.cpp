@@ -1,5 +1,7 @@
 #include "forms/frmupgrade.h"
 
+#include "app/upgrademessages.h"
+#include "text/settings.h"
 #include "forms/downloadprogress.h"
 #include "forms/frmmain.h"
 #include "forms/prompts.h"
@@ -11,6 +13,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
+
+#include <algorithm>
 
 namespace tavik {
 
@@ -112,21 +116,14 @@ void TForm6::FormShow()
     upgradeDir_ = state.folders.upgradeDir;
 
     setWindowTitle(message("frmupgrade.message01"));
-    // A label sizes itself to its text, but never runs under the buttons: a
-    // text too long for the room in this font is shortened, whole in its tip.
-    const int room = Button1->x() - Label1->x() - 4;
-    for (const auto &[l, key] : {std::pair{Label1, "frmupgrade.message05"}, std::pair{Label2, "frmupgrade.message06"},
-                                 std::pair{Label3, "frmupgrade.message14"}}) {
-        const QString text = message(key);
-        const QString shown = l->fontMetrics().elidedText(text, Qt::ElideRight, room);
-        l->setText(shown);
-        l->setToolTip(shown == text ? QString() : text);
-        l->adjustSize();
-    }
+    Label1->setText(message("frmupgrade.message05"));
+    Label2->setText(message("frmupgrade.message06"));
+    Label3->setText(message("frmupgrade.message14"));
     Button1->setText(message("frmupgrade.message03") + QStringLiteral(".."));
     Button2->setText(message("frmupgrade.message04"));
     Button4->setText(message("frmupgrade.message15"));
     Button3->setText(message("frmupgrade.message02"));
+    fitLabels();
 
     RestartNeeded = false;
     setButtonsEnabled(true);
@@ -134,6 +131,55 @@ void TForm6::FormShow()
     if (state.OfflineMode || updateBaseUrl().empty())
         Button2->setEnabled(false);
     Button1->setFocus();
+}
+
+// A label sizes itself to its text and keeps its room left of the buttons:
+// when the longest text needs more room than the layout gives, the dialog
+// widens by the difference and the buttons and lines move with its right edge.
+void TForm6::fitLabels()
+{
+    int widest = 0;
+    for (QLabel *l : {Label1, Label2, Label3}) {
+        l->adjustSize();
+        widest = std::max(widest, l->width());
+    }
+    const int room = BaseButtonLeft - LabelLeft - LabelGap;
+    const int extra = std::max(0, widest - room);
+    setFixedSize(BaseWidth + extra, height());
+    Bevel1->setGeometry(8, 8, 288 + extra, 122);
+    for (QFrame *line : {Bevel2, Bevel3})
+        line->setGeometry(18, line->y(), 267 + extra, 2);
+    for (QPushButton *b : {Button1, Button2, Button4})
+        b->move(BaseButtonLeft + extra, b->y());
+    Button3->move(112 + extra / 2, Button3->y());
+}
+
+UpgradeOutcome TForm6::runWithProgress(const std::function<UpgradeOutcome(DownloadProgress &)> &work)
+{
+    setButtonsEnabled(false);
+    busy_ = true;
+    UpgradeOutcome outcome;
+    {
+        QString title = message("frmupgrade.message04");
+        title.remove(QLatin1Char('&'));
+        DownloadProgress progress(this, title, message("frmupgrade.message19"));
+        outcome = progress.run([&work, &progress] { return work(progress); });
+    }
+    busy_ = false;
+    setButtonsEnabled(true);
+    const ProgramState &state = mainWindow_.state();
+    if (state.OfflineMode || updateBaseUrl().empty())
+        Button2->setEnabled(false);
+    return outcome;
+}
+
+void TForm6::showOutcome(const UpgradeOutcome &outcome)
+{
+    QString text = message(upgradeMessageKey(outcome.status));
+    if (!outcome.reason.empty())
+        text += QLatin1Char('\n') + mainWindow_.programText(outcome.reason);
+    showMessage(text);
+    RestartNeeded = outcome.restartNeeded;
 }
 
 void TForm6::Button1Click()
@@ -144,9 +190,16 @@ void TForm6::Button1Click()
     if (!chosen)
         return;
     RestartNeeded = true;
-    const UpgradeOutcome outcome = installArchiveFromFile(pathOf(*chosen), upgradeDir_, state.DatabaseCode);
-    showMessage(message(outcome.messageKey.c_str()));
-    RestartNeeded = outcome.restartNeeded;
+    // A large archive takes a while to unpack and check: the work runs off
+    // the user interface thread, with the progress window.
+    const std::filesystem::path source = pathOf(*chosen);
+    const std::filesystem::path upgradeDir = upgradeDir_;
+    const std::string code = state.DatabaseCode;
+    showOutcome(runWithProgress([&](DownloadProgress &progress) {
+        UpgradeOptions options;
+        options.progress = progress.upgradeCallback();
+        return installArchiveFromFile(source, upgradeDir, code, options);
+    }));
 }
 
 void TForm6::Button2Click()
@@ -158,30 +211,24 @@ void TForm6::Button2Click()
         RestartNeeded = false;
         return;
     }
-
-    setButtonsEnabled(false);
-    busy_ = true;
-    UpgradeOutcome outcome;
-    {
-        QString title = message("frmupgrade.message04");
-        title.remove(QLatin1Char('&'));
-        DownloadProgress progress(this, title);
-        FetchOptions options = archiveFetchOptions();
-        options.progress = progress.callback();
-        outcome = downloadAndInstall(updateBaseUrl(), true, upgradeDir_, state.DatabaseCode, options);
-    }
-    busy_ = false;
-    setButtonsEnabled(true);
-    showMessage(message(outcome.messageKey.c_str()));
-    RestartNeeded = outcome.restartNeeded;
+    const std::string baseUrl = updateBaseUrl();
+    const std::filesystem::path upgradeDir = upgradeDir_;
+    const std::string code = state.DatabaseCode;
+    showOutcome(runWithProgress([&](DownloadProgress &progress) {
+        FetchOptions fetchOptions = archiveFetchOptions();
+        fetchOptions.progress = progress.fetchCallback();
+        UpgradeOptions options;
+        options.progress = progress.upgradeCallback();
+        return downloadAndInstall(baseUrl, true, upgradeDir, code, fetchOptions, options);
+    }));
 }
 
 void TForm6::Button4Click()
 {
     RestartNeeded = true;
     // No confirmation: the bundled set is always there to fall back on.
-    for (std::size_t i = 0, failed = removeUpgrade(upgradeDir_).size(); i < failed; ++i)
-        showMessage(message("frmupgrade.message16"));
+    for (const std::filesystem::path &entry : removeUpgrade(upgradeDir_))
+        showMessage(message("frmupgrade.message16") + QLatin1Char('\n') + nameOf(entry));
 }
 
 void TForm6::Button3Click()

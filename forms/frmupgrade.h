@@ -2,7 +2,10 @@
 
 #include <QDialog>
 
+#include "update/upgrade.h"
+
 #include <filesystem>
+#include <functional>
 
 class QFrame;
 class QLabel;
@@ -11,6 +14,7 @@ class QPushButton;
 namespace tavik {
 
 class TForm1;
+class DownloadProgress;
 
 // The upgrade dialog: installs an upgrade archive from a file or from the
 // update server into the upgrade folder, or removes the installed upgrade.
@@ -54,6 +58,17 @@ protected:
 
 private:
     void createComponents();
+    void fitLabels();
+    // Runs work off the user interface thread with the progress window; the
+    // buttons are disabled meanwhile.
+    UpgradeOutcome runWithProgress(const std::function<UpgradeOutcome(DownloadProgress &)> &work);
+    void showOutcome(const UpgradeOutcome &outcome);
+
+    // The layout's measures that the labels' room is computed from.
+    static constexpr int BaseWidth = 302;
+    static constexpr int BaseButtonLeft = 210;
+    static constexpr int LabelLeft = 18;
+    static constexpr int LabelGap = 4;
     void setButtonsEnabled(bool enabled);
     QString message(const char *key) const;
     void showMessage(const QString &text);
@@ -61,7 +76,7 @@ private:
     TForm1 &mainWindow_;
     std::filesystem::path upgradeDir_;
     bool RestartNeeded = false;
-    bool busy_ = false;    // a download is running
+    bool busy_ = false;    // a download or an install is running
     bool closing_ = false; // FormCloseQuery is running
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <string>
 
 namespace tavik {
@@ -15,5 +17,16 @@ std::string homePageUrl();
 // TAVIK_UPDATE_URL, overridden by the environment variable of the same name
 // when that is set. Empty means there is no update server.
 std::string updateBaseUrl();
+
+// Each of the start-up's online checks ends this long after its request, so
+// that a server which answers slowly cannot hold the start: 15 s, or the
+// whole number of milliseconds in the environment variable
+// TAVIK_CHECK_DEADLINE_MS.
+std::chrono::milliseconds onlineCheckDeadline();
+
+// A download ends when it moves fewer than DownloadLowSpeedLimit bytes a
+// second for DownloadLowSpeedTime.
+inline constexpr std::uint64_t DownloadLowSpeedLimit = 1024;
+inline constexpr std::chrono::seconds DownloadLowSpeedTime{30};
 
 } // namespace tavik

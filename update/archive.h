@@ -2,7 +2,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace tavik {
 
@@ -24,7 +27,21 @@ struct ArchiveExtraction
     int unpacked = -1;
     // True when every matching entry was unpacked and verified.
     bool complete = false;
+    // When not complete: the entry that failed (empty for the archive as a
+    // whole) and what is wrong with it, in a few English words.
+    std::string entry;
+    std::string reason;
+    // The progress callback abandoned the extraction.
+    bool cancelled = false;
 };
+
+// Told how many of the archive's entries were handled so far, of how many;
+// returning false stops the extraction before the next entry.
+using ArchiveProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
+
+// The name of a zip compression method ("Deflate64", "bzip2", "LZMA", ...),
+// "method N" for one without a well-known name.
+std::string compressionMethodName(unsigned long method);
 
 // Unpacks the entries of a zip archive whose names match pattern (a shell
 // wildcard; empty matches all) below target, in archive order. Folders are
@@ -37,7 +54,13 @@ struct ArchiveExtraction
 // against the declared size and CRC; a file that fails is deleted. An archive
 // over the limits is refused whole: nothing is written and the count is 0.
 ArchiveExtraction extractArchive(const std::filesystem::path &archive, const std::filesystem::path &target,
-                                 const std::string &pattern = {}, const ArchiveLimits &limits = {});
+                                 const std::string &pattern = {}, const ArchiveLimits &limits = {},
+                                 const ArchiveProgress &progress = {});
+
+// The names of the archive's entries in archive order; nullopt (with a reason
+// in *error) when its directory cannot be read.
+std::optional<std::vector<std::string>> archiveEntryNames(const std::filesystem::path &archive,
+                                                          std::string *error = nullptr);
 
 // The count of extractArchive: entries unpacked until the first failure,
 // negative for an unreadable archive.

@@ -1,5 +1,6 @@
 #include "update/fetch.h"
 
+#include "text/settings.h"
 #include "update/curllibrary.h"
 
 #include <memory>
@@ -13,11 +14,12 @@ using Clock = std::chrono::steady_clock;
 struct Transfer
 {
     const FetchOptions *options = nullptr;
-    std::ostream *stream = nullptr;
-    std::string *buffer = nullptr;
+    const std::function<bool(std::string_view)> *sink = nullptr;
     std::uint64_t received = 0;
     bool overLimit = false;
     bool stalled = false;
+    bool cancelled = false;
+    bool sinkFailed = false;
     std::uint64_t lastCount = 0;
     Clock::time_point lastArrival = Clock::now();
 };
@@ -30,12 +32,9 @@ size_t receiveBody(char *data, size_t size, size_t count, void *userData)
         transfer.overLimit = true;
         return 0; // a short count makes libcurl abort the transfer
     }
-    if (transfer.stream) {
-        transfer.stream->write(data, static_cast<std::streamsize>(bytes));
-        if (!*transfer.stream)
-            return 0;
-    } else {
-        transfer.buffer->append(data, bytes);
+    if (!(*transfer.sink)(std::string_view(data, bytes))) {
+        transfer.sinkFailed = true;
+        return 0;
     }
     transfer.received += bytes;
     return bytes;
@@ -57,23 +56,75 @@ int transferInfo(void *userData, curl_off_t expected, curl_off_t arrived, curl_o
         return 1;
     }
     if (transfer.options->progress &&
-        !transfer.options->progress(transfer.received, expected > 0 ? static_cast<std::uint64_t>(expected) : 0))
+        !transfer.options->progress(transfer.received, expected > 0 ? static_cast<std::uint64_t>(expected) : 0)) {
+        transfer.cancelled = true;
         return 1;
+    }
     return 0;
 }
 
-bool fetch(const std::string &url, Transfer &transfer)
+FetchResult classify(const CurlLibrary &lib, CURL *curl, CURLcode code, const Transfer &transfer,
+                     Clock::time_point started, const char *errorText)
 {
+    FetchResult result;
+    result.detail = errorText;
+    const FetchOptions &options = *transfer.options;
+    long redirects = 0;
+    lib.easyGetinfo(curl, CURLINFO_REDIRECT_COUNT, &redirects);
+    long status = 0;
+    lib.easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    result.httpStatus = status;
+    if (transfer.cancelled) {
+        result.status = FetchStatus::Cancelled;
+    } else if (transfer.overLimit || code == CURLE_FILESIZE_EXCEEDED) {
+        result.status = FetchStatus::TooLarge;
+    } else if (transfer.stalled) {
+        result.status = FetchStatus::Silent;
+    } else if (transfer.sinkFailed) {
+        result.status = FetchStatus::WriteFailed;
+    } else if (code == CURLE_OK) {
+        // Only a success status counts; FAILONERROR handles 400 and above.
+        result.status = status >= 200 && status < 300 ? FetchStatus::Fetched : FetchStatus::HttpError;
+    } else if (code == CURLE_HTTP_RETURNED_ERROR) {
+        result.status = FetchStatus::HttpError;
+    } else if (code == CURLE_TOO_MANY_REDIRECTS || (code == CURLE_UNSUPPORTED_PROTOCOL && redirects > 0)) {
+        result.status = FetchStatus::RedirectRefused;
+    } else if (code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_COULDNT_CONNECT ||
+               code == CURLE_COULDNT_RESOLVE_PROXY) {
+        result.status = FetchStatus::NoConnection;
+    } else if (code == CURLE_OPERATION_TIMEDOUT) {
+        const auto elapsed = Clock::now() - started;
+        double connected = 0;
+        lib.easyGetinfo(curl, CURLINFO_CONNECT_TIME, &connected);
+        if (options.deadline.count() > 0 && elapsed >= options.deadline - std::chrono::milliseconds(100))
+            result.status = FetchStatus::TimedOut;
+        else if (connected <= 0)
+            result.status = FetchStatus::NoConnection;
+        else
+            result.status = FetchStatus::TooSlow;
+    } else {
+        result.status = FetchStatus::Failed;
+    }
+    return result;
+}
+
+FetchResult fetch(const std::string &url, Transfer &transfer)
+{
+    FetchResult failed;
     const CurlLibrary *lib = curlLibrary();
-    if (lib == nullptr)
-        return false;
+    if (lib == nullptr) {
+        failed.detail = "libcurl cannot be loaded";
+        return failed;
+    }
     std::unique_ptr<CURL, decltype(lib->easyCleanup)> handle(lib->easyInit(), lib->easyCleanup);
     if (!handle)
-        return false;
+        return failed;
     CURL *curl = handle.get();
     const FetchOptions &options = *transfer.options;
+    char errorText[CURL_ERROR_SIZE] = {};
 
     bool ready = lib->easySetopt(curl, CURLOPT_URL, url.c_str()) == CURLE_OK;
+    ready = ready && lib->easySetopt(curl, CURLOPT_ERRORBUFFER, errorText) == CURLE_OK;
     // Only http and https, for the first request and for every redirect.
     ready = ready && lib->easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
     ready = ready && lib->easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK;
@@ -85,6 +136,15 @@ bool fetch(const std::string &url, Transfer &transfer)
     ready = ready && lib->easySetopt(curl, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
     ready = ready && lib->easySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
                                      static_cast<long>(options.connectTimeout.count())) == CURLE_OK;
+    if (options.deadline.count() > 0)
+        ready =
+            ready && lib->easySetopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(options.deadline.count())) == CURLE_OK;
+    if (options.lowSpeedLimit > 0 && options.lowSpeedTime.count() > 0) {
+        ready = ready &&
+                lib->easySetopt(curl, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(options.lowSpeedLimit)) == CURLE_OK;
+        ready = ready && lib->easySetopt(curl, CURLOPT_LOW_SPEED_TIME,
+                                         static_cast<long>(options.lowSpeedTime.count())) == CURLE_OK;
+    }
     // Error statuses fail the transfer before their body reaches us.
     ready = ready && lib->easySetopt(curl, CURLOPT_FAILONERROR, 1L) == CURLE_OK;
     // A body announced larger than the limit is refused before it arrives;
@@ -96,16 +156,23 @@ bool fetch(const std::string &url, Transfer &transfer)
     ready = ready && lib->easySetopt(curl, CURLOPT_XFERINFOFUNCTION, &transferInfo) == CURLE_OK;
     ready = ready && lib->easySetopt(curl, CURLOPT_XFERINFODATA, &transfer) == CURLE_OK;
     ready = ready && lib->easySetopt(curl, CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
-    if (!ready)
-        return false;
+    if (!ready) {
+        failed.detail = errorText;
+        return failed;
+    }
 
-    transfer.lastArrival = Clock::now();
-    if (lib->easyPerform(curl) != CURLE_OK || transfer.overLimit || transfer.stalled)
-        return false;
-    long status = 0;
-    if (lib->easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK)
-        return false;
-    return status >= 200 && status < 300;
+    const auto started = Clock::now();
+    transfer.lastArrival = started;
+    const CURLcode code = lib->easyPerform(curl);
+    return classify(*lib, curl, code, transfer, started, errorText);
+}
+
+std::string seconds(std::chrono::milliseconds duration)
+{
+    const auto count = duration.count();
+    if (count % 1000 == 0)
+        return std::to_string(count / 1000) + " s";
+    return std::to_string(count) + " ms";
 }
 
 } // namespace
@@ -128,28 +195,93 @@ std::vector<std::string> splitLines(const std::string &text)
     return lines;
 }
 
-bool FetchUrlLines(const std::string &url, std::vector<std::string> &lines, const FetchOptions &options)
+std::string describeFetchFailure(const FetchResult &result, const FetchOptions &options)
+{
+    const auto withDetail = [&](std::string text) {
+        if (!result.detail.empty())
+            text += " (" + result.detail + ")";
+        return text;
+    };
+    switch (result.status) {
+    case FetchStatus::Fetched:
+        return {};
+    case FetchStatus::NoConnection:
+        return withDetail("the server cannot be reached");
+    case FetchStatus::HttpError:
+        return "the server answered with HTTP status " + std::to_string(result.httpStatus);
+    case FetchStatus::RedirectRefused:
+        return withDetail("a redirect was refused");
+    case FetchStatus::TimedOut:
+        return "no complete answer within " + seconds(options.deadline);
+    case FetchStatus::TooSlow:
+        return "less than " + std::to_string(options.lowSpeedLimit) + " bytes a second for " +
+               seconds(options.lowSpeedTime);
+    case FetchStatus::Silent:
+        return "no data for " + seconds(options.receiveTimeout);
+    case FetchStatus::TooLarge:
+        return "the file is larger than " + std::to_string(options.maxBodyBytes) + " bytes";
+    case FetchStatus::Cancelled:
+        return "cancelled";
+    case FetchStatus::WriteFailed:
+        return "the received data could not be written";
+    case FetchStatus::Failed:
+        break;
+    }
+    return withDetail("the transfer failed");
+}
+
+FetchOptions archiveFetchOptions()
+{
+    FetchOptions options;
+    options.maxBodyBytes = ArchiveFetchLimit;
+    options.lowSpeedLimit = DownloadLowSpeedLimit;
+    options.lowSpeedTime = DownloadLowSpeedTime;
+    return options;
+}
+
+FetchOptions onlineCheckFetchOptions()
+{
+    FetchOptions options;
+    options.deadline = onlineCheckDeadline();
+    return options;
+}
+
+FetchResult FetchUrlLines(const std::string &url, std::vector<std::string> &lines, const FetchOptions &options)
 {
     lines.clear();
     std::string body;
+    const std::function<bool(std::string_view)> sink = [&body](std::string_view bytes) {
+        body.append(bytes);
+        return true;
+    };
     Transfer transfer;
     transfer.options = &options;
-    transfer.buffer = &body;
-    if (!fetch(url, transfer))
-        return false;
-    lines = splitLines(body);
-    return true;
+    transfer.sink = &sink;
+    FetchResult result = fetch(url, transfer);
+    if (result.ok())
+        lines = splitLines(body);
+    return result;
 }
 
-bool FetchUrlToStream(const std::string &url, std::ostream &stream, const FetchOptions &options)
+FetchResult FetchUrlToSink(const std::string &url, const std::function<bool(std::string_view)> &sink,
+                           const FetchOptions &options)
 {
     Transfer transfer;
     transfer.options = &options;
-    transfer.stream = &stream;
-    if (!fetch(url, transfer))
-        return false;
-    stream.flush();
-    return static_cast<bool>(stream);
+    transfer.sink = &sink;
+    return fetch(url, transfer);
+}
+
+FetchResult FetchUrlToStream(const std::string &url, std::ostream &stream, const FetchOptions &options)
+{
+    const std::function<bool(std::string_view)> sink = [&stream](std::string_view bytes) {
+        stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return static_cast<bool>(stream);
+    };
+    FetchResult result = FetchUrlToSink(url, sink, options);
+    if (result.ok() && !stream.flush())
+        result.status = FetchStatus::WriteFailed;
+    return result;
 }
 
 } // namespace tavik

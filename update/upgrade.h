@@ -2,8 +2,11 @@
 
 #include "update/archive.h"
 #include "update/fetch.h"
+#include "update/upgradeswitch.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,68 +15,64 @@ namespace tavik {
 // upgradeDir/trcx-zevuv-current-<code>.zip
 std::filesystem::path upgradeArchivePath(const std::filesystem::path &upgradeDir, const std::string &databaseCode);
 
-// The staging folder beside the upgrade folder: "<upgradeDir>.staging".
-std::filesystem::path upgradeStagingDir(const std::filesystem::path &upgradeDir);
-
-// Installs the archive into upgradeDir, all or nothing: the archive is
-// unpacked into the staging folder and only when every entry was unpacked and
-// verified are the files moved into upgradeDir. Files that they replace are
-// kept aside until every move has succeeded and put back otherwise, so on
-// failure upgradeDir is as it was. The staging folder is removed either way.
-bool InstallUpgradeArchive(const std::filesystem::path &archive, const std::filesystem::path &upgradeDir,
-                           const ArchiveLimits &limits = {});
-
-enum class CopyResult {
-    Copied,
-    AlreadyInPlace, // the source is the stored archive itself; nothing was copied
-    Failed,         // unreadable, empty or not a regular file, or the copy could not be written
+// How a command of the upgrade dialog ended. The windows map each to its
+// message in one table; the reason says what went wrong, in a few English
+// words, for the text after the message.
+enum class UpgradeStatus {
+    Installed,      // the new set is in place
+    NoNewDatabase,  // the server has no newer set: no request was made
+    DownloadFailed, // the archive could not be fetched; nothing changed
+    Cancelled,      // the user cancelled; nothing changed
+    FileFailed,     // the chosen file could not be read, or the archive not stored
+    InstallFailed,  // the archive is damaged or its set would not load; nothing changed
 };
 
-// Copies source, whole and unchanged, to archivePath through a temporary
-// file beside it; an earlier archive is replaced only by a complete copy.
-CopyResult copyUpgradeArchive(const std::filesystem::path &source, const std::filesystem::path &archivePath);
-
-enum class DownloadResult {
-    Downloaded,
-    FetchFailed, // connection, transfer, error status or size limit
-    WriteFailed, // the temporary file could not be created or written
-};
-
-// Downloads url into a temporary file beside archivePath, which replaces
-// archivePath only when the download is complete.
-DownloadResult downloadUpgradeArchive(const std::string &url, const std::filesystem::path &archivePath,
-                                      const FetchOptions &options);
-
-// Removes the installed upgrade: every entry of upgradeDir/package, then
-// every entry of upgradeDir except the folder "package". Only files are
-// deleted; a symbolic link is removed itself, never what it points to. A
-// folder is not removed and is returned among the failures, as is every
-// entry that could not be deleted, in the order they were met.
-std::vector<std::filesystem::path> removeUpgrade(const std::filesystem::path &upgradeDir);
-
-// The result of one command of the upgrade dialog: the message to show
-// (a message table key, empty for none) and RestartNeeded afterwards.
 struct UpgradeOutcome
 {
-    std::string messageKey;
+    UpgradeStatus status = UpgradeStatus::InstallFailed;
+    std::string reason;
+    // RestartNeeded afterwards: the dialog's close then ends the program.
     bool restartNeeded = false;
 };
 
-// Installs an archive that the user picked, as "Install and upgrade from
-// file" does: source is stored as upgradeDir/trcx-zevuv-current-<code>.zip
-// (not copied when it is that file already) and installed from there.
-// "Datafile is installed." and restart; "File read/write error!" or
-// "Install error!" without restart.
-UpgradeOutcome installArchiveFromFile(const std::filesystem::path &source, const std::filesystem::path &upgradeDir,
-                                      const std::string &databaseCode, const ArchiveLimits &limits = {});
+// The steps of an install that the progress reports name.
+enum class UpgradeStep { Storing, Unpacking, Checking, Switching };
 
-// Downloads baseUrl + "trcx-zevuv-current-<code>.zip" and installs it, as
-// "Install and upgrade from internet" does. Without a newer database on the
-// server no request is made ("There is no new version of database!"). A
-// failed fetch is "Download error!" and leaves the stored archive as it was.
+// Told the step and how far it is (done of total; total 0 when unknown).
+// Returning false cancels the command before the set is switched.
+using UpgradeProgress = std::function<bool(UpgradeStep step, std::uint64_t done, std::uint64_t total)>;
+
+struct UpgradeOptions
+{
+    ArchiveLimits limits;
+    UpgradeProgress progress;
+};
+
+// Installs the archive into upgradeDir, all or nothing: the archive is
+// stored as upgradeDir's archive for databaseCode in a staging folder, its
+// entries are unpacked and verified beside it, the set is checked as
+// start-up would load it, and only then does the staging folder take the
+// upgrade folder's place (see UpgradeSwitch). The installed set is then
+// exactly the archive's content, the stored archive and the folder "package".
+// On failure the installed set is as it was.
+UpgradeOutcome installArchiveFromFile(const std::filesystem::path &source, const std::filesystem::path &upgradeDir,
+                                      const std::string &databaseCode, const UpgradeOptions &options = {});
+
+// Downloads baseUrl + "trcx-zevuv-current-<code>.zip" and installs it as
+// above. Without a newer database on the server no request is made. A
+// failed or cancelled download leaves everything as it was.
 UpgradeOutcome downloadAndInstall(const std::string &baseUrl, bool newDatabaseAvailable,
                                   const std::filesystem::path &upgradeDir, const std::string &databaseCode,
-                                  const FetchOptions &options = archiveFetchOptions(),
-                                  const ArchiveLimits &limits = {});
+                                  const FetchOptions &fetchOptions = archiveFetchOptions(),
+                                  const UpgradeOptions &options = {});
+
+// Removes the installed upgrade (see removeInstalledUpgrade) and returns the
+// entries that could not be removed.
+std::vector<std::filesystem::path> removeUpgrade(const std::filesystem::path &upgradeDir);
+
+// What the archive would install, checked before anything is unpacked: an
+// entry named like the stored archive (in any letter case) is refused.
+// Empty when the names are fine, else the reason.
+std::string checkArchiveNames(const std::filesystem::path &archive, const std::string &storedName);
 
 } // namespace tavik

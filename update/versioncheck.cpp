@@ -1,5 +1,8 @@
 #include "update/versioncheck.h"
 
+#include "update/setcheck.h"
+#include "export/replacingfile.h"
+
 #include <charconv>
 #include <cstdint>
 #include <fstream>
@@ -57,6 +60,7 @@ DatabaseCheckResult examineDatabaseVersionLines(std::vector<std::string> lines, 
     DatabaseCheckResult result;
     if (lines.size() < 2) {
         result.offline = true;
+        result.offlineReason = "the server's version.txt has fewer than two lines";
         return result;
     }
     lines.erase(lines.begin() + 1);
@@ -77,47 +81,55 @@ DatabaseCheckResult CheckDatabaseVersion(const std::string &baseUrl, const std::
                                          const FetchOptions &options)
 {
     std::vector<std::string> lines;
-    if (baseUrl.empty() || !FetchUrlLines(baseUrl + "version.txt", lines, options)) {
-        DatabaseCheckResult result;
+    DatabaseCheckResult result;
+    if (baseUrl.empty()) {
         result.offline = true;
+        result.offlineReason = "there is no update server";
+        return result;
+    }
+    const FetchResult fetched = FetchUrlLines(baseUrl + "version.txt", lines, options);
+    if (!fetched) {
+        result.offline = true;
+        result.offlineReason = baseUrl + "version.txt: " + describeFetchFailure(fetched, options);
         return result;
     }
     return examineDatabaseVersionLines(std::move(lines), databaseVersion);
 }
 
 ProgramCheckResult examineProgramVersionLines(std::vector<std::string> lines, const std::filesystem::path &markerPath,
-                                              std::string_view programVersion)
+                                              std::string_view programVersion, bool updateMarker)
 {
     ProgramCheckResult result;
     if (lines.size() < 3)
         return result;
     lines.erase(lines.begin() + 1);
-    result.serverVersion = lines[1];
-    // An empty line announces nothing.
-    if (result.serverVersion.empty() || result.serverVersion == programVersion)
+    // An empty line, or junk that no version looks like, announces nothing.
+    if (!isPlausibleVersionLine(lines[1]) || lines[1] == programVersion)
         return result;
+    result.serverVersion = lines[1];
     result.statusNote = true;
     if (result.serverVersion != readFirstLineOf(markerPath)) {
-        std::ofstream out(markerPath, std::ios::binary | std::ios::trunc);
-        out << result.serverVersion << "\r\n"; // a failure to write is passed over
+        if (updateMarker) // a failure to write is passed over
+            replaceFileContent(markerPath, result.serverVersion + "\r\n");
         result.announce = true;
     }
     return result;
 }
 
 ProgramCheckResult CheckProgramVersion(const std::string &baseUrl, const std::filesystem::path &markerPath,
-                                       std::string_view programVersion, const FetchOptions &options)
+                                       std::string_view programVersion, const FetchOptions &options, bool updateMarker)
 {
     std::vector<std::string> lines;
     if (baseUrl.empty() || !FetchUrlLines(baseUrl + "prog_version.txt", lines, options))
         return {};
-    return examineProgramVersionLines(std::move(lines), markerPath, programVersion);
+    return examineProgramVersionLines(std::move(lines), markerPath, programVersion, updateMarker);
 }
 
 OnlineCheckResult runOnlineChecks(const std::string &firstArgument, const std::string &baseUrl,
                                   const std::string &databaseVersion, const std::filesystem::path &markerPath,
                                   std::string_view programVersion, const FetchOptions &options,
-                                  const std::function<void(const OnlineCheckResult &)> &afterDatabaseCheck)
+                                  const std::function<void(const OnlineCheckResult &)> &afterDatabaseCheck,
+                                  bool updateMarker)
 {
     OnlineCheckResult result;
     result.offlineMode = firstArgument == "-o" || firstArgument == "--offline" || baseUrl.empty();
@@ -126,10 +138,11 @@ OnlineCheckResult runOnlineChecks(const std::string &firstArgument, const std::s
     const DatabaseCheckResult database = CheckDatabaseVersion(baseUrl, databaseVersion, options);
     result.newDatabaseAvailable = database.newDatabase;
     result.offlineMode = database.offline;
+    result.offlineReason = database.offlineReason;
     if (afterDatabaseCheck)
         afterDatabaseCheck(result);
     if (!result.offlineMode)
-        result.program = CheckProgramVersion(baseUrl, markerPath, programVersion, options);
+        result.program = CheckProgramVersion(baseUrl, markerPath, programVersion, options, updateMarker);
     return result;
 }
 

@@ -1,6 +1,7 @@
 #include "upgradecommands.h"
 
 #include "app/folders.h"
+#include "app/upgrademessages.h"
 #include "text/settings.h"
 #include "update/upgrade.h"
 #include "update/versioncheck.h"
@@ -16,12 +17,16 @@ const char *flag(bool value)
     return value ? "true" : "false";
 }
 
-// Prints the dialog's message for an outcome: on out when the upgrade was
-// installed, on err otherwise.
+// Prints the dialog's message for an outcome, with its reason: on out when
+// the upgrade was installed, on err otherwise.
 int report(ToolContext &context, const UpgradeOutcome &outcome)
 {
-    const bool installed = outcome.messageKey == "frmupgrade.message10";
-    (installed ? context.out : context.err) << context.state.messages.text(outcome.messageKey) << '\n';
+    const bool installed = outcome.status == UpgradeStatus::Installed;
+    std::ostream &stream = installed ? context.out : context.err;
+    stream << context.state.messages.text(upgradeMessageKey(outcome.status));
+    if (!outcome.reason.empty())
+        stream << ' ' << outcome.reason;
+    stream << '\n';
     return installed ? Success : Failure;
 }
 
@@ -29,12 +34,18 @@ int check(ToolContext &context)
 {
     if (!context.readDatabaseVersion())
         return Failure;
+    // The marker is only read: the tool says what the next start of the
+    // window would announce, and leaves the announcement to it.
     const OnlineCheckResult result =
         runOnlineChecks(context.state.firstArgument, updateBaseUrl(), context.state.DatabaseVersion,
-                        programVersionMarkerPath(context.state.folders.userDataDir), ProgramVersion);
+                        programVersionMarkerPath(context.state.folders.userDataDir), ProgramVersion,
+                        onlineCheckFetchOptions(), {}, false);
     context.out << "NewDatabaseAvailable=" << flag(result.newDatabaseAvailable) << '\n'
                 << "OfflineMode=" << flag(result.offlineMode) << '\n'
-                << "NewProgram=" << flag(result.program.statusNote) << '\n';
+                << "NewProgram=" << flag(result.program.statusNote) << '\n'
+                << "Announce=" << flag(result.program.announce) << '\n';
+    if (!result.offlineReason.empty())
+        context.err << "tavik-tool: offline: " << result.offlineReason << '\n';
     return Success;
 }
 
@@ -56,9 +67,10 @@ int download(ToolContext &context)
     }
     // The dialog relies on the start-up's database check; the tool makes it
     // first. An unreachable server is offline mode, where there is no download.
-    const DatabaseCheckResult database = CheckDatabaseVersion(baseUrl, context.state.DatabaseVersion);
+    const DatabaseCheckResult database =
+        CheckDatabaseVersion(baseUrl, context.state.DatabaseVersion, onlineCheckFetchOptions());
     if (database.offline) {
-        context.fail("frmupgrade.message09");
+        context.err << context.state.messages.text("frmupgrade.message09") << ' ' << database.offlineReason << '\n';
         return Failure;
     }
     return report(context, downloadAndInstall(baseUrl, database.newDatabase, context.state.folders.upgradeDir,

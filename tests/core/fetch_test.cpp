@@ -73,38 +73,76 @@ TEST_F(FetchTest, StreamGetsTheWholeBody)
     EXPECT_EQ(out.str(), "12345");
 }
 
-TEST_F(FetchTest, ErrorStatusesBadSchemesAndRedirectsFail)
+// One table of server behaviours: what each fetch ends with, and the reason
+// that the user is given for it.
+TEST_F(FetchTest, ServerBehaviours)
 {
+    writeFile(*root_ / "long.bin", std::string(100, 'd'));
+    FetchOptions quick;
+    quick.deadline = std::chrono::milliseconds(1500);
+    FetchOptions slowLimit;
+    slowLimit.lowSpeedLimit = 1024;
+    slowLimit.lowSpeedTime = std::chrono::seconds(1);
+    FetchOptions silence;
+    silence.receiveTimeout = std::chrono::milliseconds(700);
+    const FetchOptions plain;
     const struct
     {
         std::string url;
-        bool fetched;
+        const FetchOptions &options;
+        FetchStatus status;
+        std::string reason; // the start of describeFetchFailure
     } cases[] = {
-        {url("_redirect/1/lines.txt"), true},
-        {url("_redirect/5/lines.txt"), true}, // five redirects are followed
-        {url("_redirect/6/lines.txt"), false},
-        {url("missing.txt"), false},
-        {url("_404/lines.txt"), false},
-        {url("_500/lines.txt"), false},
-        {url("_tofile/lines.txt"), false}, // redirect to file:///etc/hostname
-        {url("_loop/lines.txt"), false},
-        {"file:///etc/hostname", false},
-        {"ftp://127.0.0.1/lines.txt", false},
-        {"http://127.0.0.1:1/lines.txt", false}, // nothing listens there
-        {"", false},
+        {url("lines.txt"), plain, FetchStatus::Fetched, ""},
+        {url("_redirect/1/lines.txt"), plain, FetchStatus::Fetched, ""},
+        {url("_redirect/5/lines.txt"), plain, FetchStatus::Fetched, ""}, // five redirects are followed
+        {url("_redirect/6/lines.txt"), plain, FetchStatus::RedirectRefused, "a redirect was refused"},
+        {url("_loop/lines.txt"), plain, FetchStatus::RedirectRefused, "a redirect was refused"},
+        {url("_tofile/lines.txt"), plain, FetchStatus::RedirectRefused, "a redirect was refused"},
+        {url("missing.txt"), plain, FetchStatus::HttpError, "the server answered with HTTP status 404"},
+        {url("_404/lines.txt"), plain, FetchStatus::HttpError, "the server answered with HTTP status 404"},
+        {url("_500/lines.txt"), plain, FetchStatus::HttpError, "the server answered with HTTP status 500"},
+        {url("_short/lines.txt"), plain, FetchStatus::Failed, "the transfer failed"},
+        {"file:///etc/hostname", plain, FetchStatus::Failed, "the transfer failed"},
+        {"ftp://127.0.0.1/lines.txt", plain, FetchStatus::Failed, "the transfer failed"},
+        {"http://127.0.0.1:1/lines.txt", plain, FetchStatus::NoConnection, "the server cannot be reached"},
+        {"", plain, FetchStatus::Failed, "the transfer failed"},
+        // A server that drips, stalls or falls silent.
+        {url("_slow/long.bin"), quick, FetchStatus::TimedOut, "no complete answer within 1500 ms"},
+        {url("_stall/lines.txt"), quick, FetchStatus::TimedOut, "no complete answer within 1500 ms"},
+        {url("_slow/long.bin"), slowLimit, FetchStatus::TooSlow, "less than 1024 bytes a second for 1 s"},
+        {url("_drip/long.bin"), silence, FetchStatus::Silent, "no data for 700 ms"},
     };
     for (const auto &c : cases) {
         std::vector<std::string> lines;
-        EXPECT_EQ(FetchUrlLines(c.url, lines), c.fetched) << c.url;
-        if (!c.fetched) {
+        const auto started = std::chrono::steady_clock::now();
+        const FetchResult result = FetchUrlLines(c.url, lines, c.options);
+        EXPECT_EQ(result.status, c.status) << c.url << " " << result.detail;
+        EXPECT_EQ(result.ok(), c.status == FetchStatus::Fetched) << c.url;
+        EXPECT_EQ(describeFetchFailure(result, c.options).substr(0, c.reason.size()), c.reason) << c.url;
+        if (c.options.deadline.count() > 0) {
+            EXPECT_LT(std::chrono::steady_clock::now() - started, c.options.deadline + std::chrono::seconds(2))
+                << c.url;
+        }
+        if (!result.ok()) {
             EXPECT_TRUE(lines.empty()) << c.url;
         }
         std::ostringstream out;
-        EXPECT_EQ(FetchUrlToStream(c.url, out), c.fetched) << c.url;
-        if (c.fetched) {
+        EXPECT_EQ(FetchUrlToStream(c.url, out, c.options).status, c.status) << c.url;
+        if (result.ok()) {
             EXPECT_EQ(out.str(), readFile(*root_ / "lines.txt"));
         }
     }
+}
+
+TEST_F(FetchTest, TheNamedSettingsReachTheOptions)
+{
+    const FetchOptions archive = archiveFetchOptions();
+    EXPECT_EQ(archive.maxBodyBytes, ArchiveFetchLimit);
+    EXPECT_EQ(archive.lowSpeedLimit, 1024u);
+    EXPECT_EQ(archive.lowSpeedTime, std::chrono::seconds(30));
+    EXPECT_EQ(archive.deadline.count(), 0); // a large download may take long while it moves
+    EXPECT_EQ(onlineCheckFetchOptions().deadline, std::chrono::seconds(15));
 }
 
 TEST_F(FetchTest, BodySizeLimitHoldsWithAndWithoutAnnouncedLength)
@@ -121,10 +159,10 @@ TEST_F(FetchTest, BodySizeLimitHoldsWithAndWithoutAnnouncedLength)
     };
     for (const auto &c : cases) {
         std::ostringstream out;
-        EXPECT_EQ(FetchUrlToStream(url(c.path), out, options), c.fetched) << c.path;
+        EXPECT_EQ(FetchUrlToStream(url(c.path), out, options).ok(), c.fetched) << c.path;
         EXPECT_LE(out.str().size(), 1000u) << c.path;
         std::vector<std::string> lines;
-        EXPECT_EQ(FetchUrlLines(url(c.path), lines, options), c.fetched) << c.path;
+        EXPECT_EQ(FetchUrlLines(url(c.path), lines, options).ok(), c.fetched) << c.path;
     }
     // The default limit for text files is 1 MiB.
     std::vector<std::string> lines;
@@ -166,7 +204,7 @@ TEST_F(FetchTest, ProgressReportsArrivalAndCanAbandon)
 
     options.progress = [](std::uint64_t, std::uint64_t) { return false; };
     std::ostringstream abandoned;
-    EXPECT_FALSE(FetchUrlToStream(url("_big/300000"), abandoned, options));
+    EXPECT_EQ(FetchUrlToStream(url("_big/300000"), abandoned, options).status, FetchStatus::Cancelled);
 }
 
 } // namespace

@@ -2,11 +2,14 @@
 #include "testhttpserver.h"
 #include "testsupport.h"
 #include "update/upgrade.h"
+#include "update/upgradeswitch.h"
 #include "updatetesting.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+
+#include <unistd.h>
 
 using namespace tavik;
 using namespace tavik::testing;
@@ -30,6 +33,11 @@ std::map<std::string, std::string> snapshot(const fs::path &root)
     return tree;
 }
 
+std::string catalogue(const std::string &title)
+{
+    return catalogueXml(title, {"Ic"}, componentXml("T1", title, "TO-92", {}, "", {"1"}));
+}
+
 // A user data folder with an installed upgrade set, and archives to install.
 class UpgradeTest : public ::testing::Test
 {
@@ -38,23 +46,32 @@ protected:
     {
         fs::create_directories(upgradeDir / "package");
         writeFile(upgradeDir / "version.txt", "231015-en\r\n");
-        writeFile(upgradeDir / "bjt.trcx", "old catalogue");
+        writeFile(upgradeDir / "bjt.trcx", catalogue("old"));
+        writeFile(upgradeDir / "dropped.trcx", catalogue("dropped"));
+        writeFile(upgradeDir / "old" / "inner.txt", "an earlier upgrade's subfolder");
         writeFile(upgradeDir / "package" / "to-92.png", "old picture");
+        writeFile(upgradeDir / "package" / "old-only.png", "old only");
+        writeFile(stored, "earlier archive");
 
         writeFile(dir / "set" / "version.txt", "231016-en\r\n");
-        writeFile(dir / "set" / "bjt.trcx", "new catalogue");
-        writeFile(dir / "set" / "fet.trcx", "new fet catalogue");
+        writeFile(dir / "set" / "bjt.trcx", catalogue("new"));
+        writeFile(dir / "set" / "fet.trcx", catalogue("new fet"));
         writeFile(dir / "set" / "package" / "to-92.png", "new picture");
         ASSERT_TRUE(zipFolder(dir / "set", good));
     }
 
+    // The installed set is the archive's content, the stored archive and
+    // the package folder: nothing of the earlier set stays.
     void expectNewSetInstalled()
     {
-        EXPECT_EQ(readFile(upgradeDir / "version.txt"), "231016-en\r\n");
-        EXPECT_EQ(readFile(upgradeDir / "bjt.trcx"), "new catalogue");
-        EXPECT_EQ(readFile(upgradeDir / "fet.trcx"), "new fet catalogue");
-        EXPECT_EQ(readFile(upgradeDir / "package" / "to-92.png"), "new picture");
-        EXPECT_FALSE(fs::exists(upgradeStagingDir(upgradeDir)));
+        EXPECT_EQ(snapshot(upgradeDir),
+                  (std::map<std::string, std::string>{{"version.txt", "231016-en\r\n"},
+                                                      {"bjt.trcx", catalogue("new")},
+                                                      {"fet.trcx", catalogue("new fet")},
+                                                      {"package", "<dir>"},
+                                                      {"package/to-92.png", "new picture"},
+                                                      {"trcx-zevuv-current-en.zip", readFile(good)}}));
+        EXPECT_EQ(folderEntries(userDataDir), (std::vector<std::string>{"zevuv", "zevuv.lock"}));
     }
 
     TempDir dir;
@@ -64,91 +81,154 @@ protected:
     const fs::path good = dir / "good.zip";
 };
 
-TEST_F(UpgradeTest, InstallReplacesTheSetThroughTheStagingFolder)
+TEST_F(UpgradeTest, InstallReplacesTheWholeSet)
 {
     EXPECT_EQ(upgradeStagingDir(upgradeDir), userDataDir / "zevuv.staging");
-    EXPECT_TRUE(InstallUpgradeArchive(good, upgradeDir));
-    expectNewSetInstalled();
-    EXPECT_TRUE(InstallUpgradeArchive(good, upgradeDir)); // the same archive again
+    for (int round = 0; round < 2; ++round) { // the same archive again
+        const UpgradeOutcome outcome = installArchiveFromFile(good, upgradeDir, "en");
+        EXPECT_EQ(outcome.status, UpgradeStatus::Installed) << outcome.reason;
+        EXPECT_TRUE(outcome.restartNeeded);
+        expectNewSetInstalled();
+    }
+    // The stored archive itself, chosen again: read, never copied onto itself.
+    EXPECT_EQ(installArchiveFromFile(stored, upgradeDir, "en").status, UpgradeStatus::Installed);
     expectNewSetInstalled();
 }
 
-TEST_F(UpgradeTest, AFailedInstallLeavesTheInstalledSetAsItWas)
+TEST_F(UpgradeTest, ALinkedUpgradeFolderKeepsItsLink)
 {
-    // The second entry of "bad-crc" fails; the first alone would replace ok.txt.
-    writeFile(upgradeDir / "ok.txt", "installed ok");
+    // The user keeps the upgrade on another disk, linked into place.
+    fs::rename(upgradeDir, dir / "elsewhere");
+    fs::create_directory_symlink(dir / "elsewhere", upgradeDir);
+    const UpgradeOutcome outcome = installArchiveFromFile(good, upgradeDir, "en");
+    EXPECT_EQ(outcome.status, UpgradeStatus::Installed) << outcome.reason;
+    EXPECT_TRUE(fs::is_symlink(upgradeDir));
+    EXPECT_EQ(fs::read_symlink(upgradeDir), dir / "elsewhere");
+    EXPECT_EQ(readFile(dir / "elsewhere" / "version.txt"), "231016-en\r\n");
+    EXPECT_FALSE(fs::exists(dir / "elsewhere" / "dropped.trcx"));
+    EXPECT_FALSE(fs::exists(dir / "elsewhere.staging"));
+    EXPECT_TRUE(removeUpgrade(upgradeDir).empty());
+    EXPECT_TRUE(fs::is_symlink(upgradeDir));
+    EXPECT_EQ(folderEntries(dir / "elsewhere"), std::vector<std::string>{"package"});
+}
+
+// Each archive is refused with a reason that names what is wrong, and the
+// installed set stays exactly as it was.
+TEST_F(UpgradeTest, ArchivesWhoseSetWouldNotLoadAreRefused)
+{
+    const auto setWith = [&](const std::string &name, const std::map<std::string, std::string> &files) {
+        const fs::path folder = dir / ("set-" + name);
+        for (const auto &[file, content] : files)
+            writeFile(folder / file, content);
+        const fs::path archive = dir / (name + ".zip");
+        EXPECT_TRUE(zipFolder(folder, archive));
+        return archive;
+    };
+    const std::string ok = catalogue("fine");
+    // 20,000 titles and 50,000 comments before one component: a table of
+    // 10^9 cells from a file of half a megabyte.
+    std::string hostile = "<catalogue><header><dscr>Wide</dscr>";
+    for (int n = 0; n < 20000; ++n)
+        hostile += "<prmt>p</prmt>";
+    hostile += "</header>";
+    for (int n = 0; n < 50000; ++n)
+        hostile += "<!---->";
+    hostile += "<component><cpnm>X</cpnm></component></catalogue>";
     writeFile(dir / "not-a-zip.zip", "<html>404</html>\n");
     ASSERT_TRUE(makeHostileZip(dir / "bad-crc.zip", "bad-crc"));
     ASSERT_TRUE(makeHostileZip(dir / "parent.zip", "parent"));
     ASSERT_TRUE(makeHostileZip(dir / "huge.zip", "huge-declared"));
+    ASSERT_TRUE(makeHostileZip(dir / "bzip2.zip", "bzip2"));
+    const struct
+    {
+        fs::path archive;
+        std::string reason; // a part of the reason
+    } cases[] = {
+        {setWith("no-version", {{"bjt.trcx", ok}}), "version.txt is missing or unreadable"},
+        {setWith("empty-version", {{"version.txt", "\r\n"}, {"bjt.trcx", ok}}), "version.txt first line is empty"},
+        {setWith("junk-version", {{"version.txt", std::string(100, '9') + "\n"}, {"bjt.trcx", ok}}),
+         "version.txt first line is empty, too long"},
+        {setWith("no-catalogue", {{"version.txt", "231016-en\n"}}), "holds no catalogue file"},
+        {setWith("broken", {{"version.txt", "231016-en\n"}, {"bjt.trcx", ok}, {"bad.trcx", "<catalogue><header>"}}),
+         "bad.trcx cannot be read"},
+        {setWith("wide", {{"version.txt", "231016-en\n"}, {"wide.trcx", hostile}}),
+         "wide.trcx its table of 50002 rows and 20003 columns needs more memory than"},
+        {setWith("named-like-archive",
+                 {{"version.txt", "231016-en\n"}, {"bjt.trcx", ok}, {"TRCX-zevuv-current-EN.zip", "x"}}),
+         "it has the name of the stored archive"},
+        {dir / "bad-crc.zip", "entry 'second.txt': its data are damaged"},
+        {dir / "parent.zip", "entry '../evil.txt': its path leads outside the folder"},
+        {dir / "huge.zip", "more than"},
+        {dir / "bzip2.zip", "entry 'packed.txt': its compression method bzip2 is not supported"},
+        {dir / "not-a-zip.zip", "not a zip archive"},
+    };
     const auto before = snapshot(userDataDir);
-    for (const char *archive : {"bad-crc.zip", "parent.zip", "huge.zip", "not-a-zip.zip", "missing.zip"}) {
-        EXPECT_FALSE(InstallUpgradeArchive(dir / archive, upgradeDir)) << archive;
-        EXPECT_EQ(snapshot(userDataDir), before) << archive;
+    for (const auto &c : cases) {
+        const UpgradeOutcome outcome = installArchiveFromFile(c.archive, upgradeDir, "en");
+        EXPECT_EQ(outcome.status, UpgradeStatus::InstallFailed) << c.archive;
+        EXPECT_FALSE(outcome.restartNeeded) << c.archive;
+        EXPECT_NE(outcome.reason.find(c.reason), std::string::npos) << c.archive << ": " << outcome.reason;
+        auto after = snapshot(userDataDir);
+        after.erase("zevuv.lock");
+        EXPECT_EQ(after, before) << c.archive;
     }
     EXPECT_FALSE(fs::exists(dir / "evil.txt"));
 }
 
-TEST_F(UpgradeTest, AFailedMoveIntoPlaceIsRolledBack)
-{
-    // "fet.trcx" is a folder in the installed set: the archive's file cannot
-    // take its place, after the files before it were moved already.
-    fs::create_directories(upgradeDir / "fet.trcx");
-    const auto before = snapshot(userDataDir);
-    EXPECT_FALSE(InstallUpgradeArchive(good, upgradeDir));
-    EXPECT_EQ(snapshot(userDataDir), before);
-}
-
-TEST_F(UpgradeTest, InstallNeverWritesThroughALinkedPackageFolder)
-{
-    fs::remove_all(upgradeDir / "package");
-    fs::create_directories(dir / "elsewhere");
-    writeFile(dir / "elsewhere" / "to-92.png", "someone else's picture");
-    fs::create_directory_symlink(dir / "elsewhere", upgradeDir / "package");
-    EXPECT_FALSE(InstallUpgradeArchive(good, upgradeDir));
-    EXPECT_EQ(readFile(dir / "elsewhere" / "to-92.png"), "someone else's picture");
-    EXPECT_EQ(readFile(upgradeDir / "version.txt"), "231015-en\r\n");
-}
-
-TEST_F(UpgradeTest, InstallFromFileAsTheDialogDoes)
+TEST_F(UpgradeTest, FilesThatCannotBeReadAreNamedWithTheReason)
 {
     writeFile(dir / "empty.zip", "");
-    writeFile(dir / "text.txt", "not an archive\n");
     fs::create_directories(dir / "folder.zip");
+    fs::copy_file(good, dir / "locked.zip");
+    fs::permissions(dir / "locked.zip", fs::perms::none);
+    const bool asRoot = geteuid() == 0; // root reads whatever the permissions say
     const struct
     {
         fs::path source;
-        std::string messageKey;
-        bool restartNeeded;
-        std::string storedAfter; // the stored archive's content afterwards ("good": the good archive)
+        std::string reason;
     } cases[] = {
-        {dir / "missing.zip", "frmupgrade.message13", false, ""},
-        {dir / "empty.zip", "frmupgrade.message13", false, ""},
-        {dir / "folder.zip", "frmupgrade.message13", false, ""},
-        {dir / "text.txt", "frmupgrade.message11", false, "not an archive\n"},
-        {good, "frmupgrade.message10", true, "good"},
-        {stored, "frmupgrade.message10", true, "good"},             // the stored archive itself
-        {dir / "empty.zip", "frmupgrade.message13", false, "good"}, // an empty file never replaces it
+        {dir / "missing.zip", "No such file or directory"},
+        {dir / "empty.zip", "is empty"},
+        {dir / "folder.zip", "is not a regular file"},
+        {dir / "locked.zip", "Permission denied"},
     };
+    const auto before = snapshot(userDataDir);
     for (const auto &c : cases) {
+        if (asRoot && c.reason == "Permission denied")
+            continue;
         const UpgradeOutcome outcome = installArchiveFromFile(c.source, upgradeDir, "en");
-        EXPECT_EQ(outcome.messageKey, c.messageKey) << c.source;
-        EXPECT_EQ(outcome.restartNeeded, c.restartNeeded) << c.source;
-        EXPECT_EQ(readFile(stored), c.storedAfter == "good" ? readFile(good) : c.storedAfter) << c.source;
+        EXPECT_EQ(outcome.status, UpgradeStatus::FileFailed) << c.source;
+        EXPECT_FALSE(outcome.restartNeeded) << c.source;
+        EXPECT_NE(outcome.reason.find(c.reason), std::string::npos) << c.source << ": " << outcome.reason;
+        auto after = snapshot(userDataDir);
+        after.erase("zevuv.lock");
+        EXPECT_EQ(after, before) << c.source;
     }
-    expectNewSetInstalled();
-    // No temporary file is left beside the stored archive.
-    for (const auto &entry : fs::directory_iterator(upgradeDir))
-        EXPECT_EQ(entry.path().string().find(".copy"), std::string::npos) << entry.path();
 }
 
-TEST_F(UpgradeTest, RemoveDeletesFilesAndLinksButNeverFoldersOrLinkTargets)
+TEST_F(UpgradeTest, CancelAtAnyStepChangesNothing)
+{
+    const auto before = snapshot(userDataDir);
+    for (const UpgradeStep cancelAt :
+         {UpgradeStep::Storing, UpgradeStep::Unpacking, UpgradeStep::Checking, UpgradeStep::Switching}) {
+        UpgradeOptions options;
+        options.progress = [cancelAt](UpgradeStep step, std::uint64_t, std::uint64_t) { return step != cancelAt; };
+        const UpgradeOutcome outcome = installArchiveFromFile(good, upgradeDir, "en", options);
+        EXPECT_EQ(outcome.status, UpgradeStatus::Cancelled) << static_cast<int>(cancelAt);
+        EXPECT_FALSE(outcome.restartNeeded);
+        auto after = snapshot(userDataDir);
+        after.erase("zevuv.lock");
+        EXPECT_EQ(after, before) << static_cast<int>(cancelAt);
+    }
+}
+
+TEST_F(UpgradeTest, RemoveTakesEverythingButThePackageFolderAndNeverFollowsLinks)
 {
     writeFile(upgradeDir / ".hidden", "h");
-    writeFile(stored, "archive");
     fs::create_directories(upgradeDir / "other" / "inner");
-    writeFile(upgradeDir / "other" / "inner" / "f.txt", "kept in a folder");
+    writeFile(upgradeDir / "other" / "inner" / "f.txt", "in a folder");
     fs::create_directories(upgradeDir / "package" / "sub");
+    writeFile(upgradeDir / "package" / "sub" / "x.png", "x");
     fs::create_directories(dir / "outside");
     writeFile(dir / "outside" / "target.txt", "outside");
     fs::create_symlink(dir / "outside" / "target.txt", upgradeDir / "file-link");
@@ -156,21 +236,25 @@ TEST_F(UpgradeTest, RemoveDeletesFilesAndLinksButNeverFoldersOrLinkTargets)
     fs::create_directory_symlink(dir / "outside", upgradeDir / "package" / "folder-link");
     writeFile(programVersionMarkerPath(userDataDir), "1.0\r\n");
 
-    const std::vector<fs::path> failures = removeUpgrade(upgradeDir);
-    std::set<fs::path> failed(failures.begin(), failures.end());
-    EXPECT_EQ(failed, (std::set<fs::path>{upgradeDir / "package" / "sub", upgradeDir / "other"}));
-    EXPECT_EQ(snapshot(upgradeDir), (std::map<std::string, std::string>{{"other", "<dir>"},
-                                                                        {"other/inner", "<dir>"},
-                                                                        {"other/inner/f.txt", "kept in a folder"},
-                                                                        {"package", "<dir>"},
-                                                                        {"package/sub", "<dir>"}}));
+    EXPECT_TRUE(removeUpgrade(upgradeDir).empty());
+    EXPECT_EQ(snapshot(upgradeDir), (std::map<std::string, std::string>{{"package", "<dir>"}}));
     EXPECT_EQ(readFile(dir / "outside" / "target.txt"), "outside");
     EXPECT_EQ(readFile(programVersionMarkerPath(userDataDir)), "1.0\r\n");
+    EXPECT_TRUE(removeUpgrade(upgradeDir).empty()); // nothing left to remove
+}
 
-    // Nothing left to delete: no failure.
-    fs::remove_all(upgradeDir / "other");
-    fs::remove_all(upgradeDir / "package" / "sub");
-    EXPECT_TRUE(removeUpgrade(upgradeDir).empty());
+TEST_F(UpgradeTest, RemoveReportsOnlyWhatItCouldNotRemove)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root removes entries of a read-only folder";
+    fs::create_directories(upgradeDir / "locked");
+    writeFile(upgradeDir / "locked" / "stuck.txt", "stuck");
+    fs::permissions(upgradeDir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    const std::vector<fs::path> failures = removeUpgrade(upgradeDir);
+    fs::permissions(upgradeDir / "locked", fs::perms::owner_all);
+    EXPECT_EQ(failures, std::vector<fs::path>{upgradeDir / "locked" / "stuck.txt"});
+    EXPECT_EQ(snapshot(upgradeDir), (std::map<std::string, std::string>{
+                                        {"locked", "<dir>"}, {"locked/stuck.txt", "stuck"}, {"package", "<dir>"}}));
 }
 
 TEST_F(UpgradeTest, RemoveTakesAwayALinkedPackageFolderNotItsContents)
@@ -185,49 +269,126 @@ TEST_F(UpgradeTest, RemoveTakesAwayALinkedPackageFolderNotItsContents)
     EXPECT_FALSE(fs::exists(upgradeDir / "version.txt"));
 }
 
+// What an interrupted switch leaves beside the upgrade folder, and what the
+// next start makes of it: always one whole set under the folder's name.
+TEST_F(UpgradeTest, RecoveryFinishesOrUndoesAnInterruptedSwitch)
+{
+    const fs::path staging = userDataDir / "zevuv.staging";
+    const fs::path previous = userDataDir / "zevuv.previous";
+    const fs::path journal = userDataDir / "zevuv.journal";
+    const auto oldSet = snapshot(upgradeDir);
+    const auto makeNewSet = [&](const fs::path &folder) {
+        fs::create_directories(folder / "package");
+        writeFile(folder / "version.txt", "231016-en\r\n");
+        writeFile(folder / "bjt.trcx", catalogue("new"));
+    };
+    std::map<std::string, std::string> newSet{
+        {"version.txt", "231016-en\r\n"}, {"bjt.trcx", catalogue("new")}, {"package", "<dir>"}};
+
+    // A kill while the staging folder was filled: the old set stays.
+    makeNewSet(staging);
+    EXPECT_EQ(recoverUpgradeFolder(upgradeDir), RecoveryAction::Undone);
+    EXPECT_EQ(snapshot(upgradeDir), oldSet);
+
+    // After the journal, before the first rename: the old set stays.
+    makeNewSet(staging);
+    writeFile(journal, "switching\n");
+    EXPECT_EQ(recoverUpgradeFolder(upgradeDir), RecoveryAction::Undone);
+    EXPECT_EQ(snapshot(upgradeDir), oldSet);
+
+    // Between the two renames: the upgrade folder is missing; the new set is put in place.
+    makeNewSet(staging);
+    writeFile(journal, "switching\n");
+    fs::rename(upgradeDir, previous);
+    EXPECT_EQ(recoverUpgradeFolder(upgradeDir), RecoveryAction::Finished);
+    EXPECT_EQ(snapshot(upgradeDir), newSet);
+
+    // After the second rename, before the old set was removed.
+    fs::rename(upgradeDir, previous);
+    makeNewSet(upgradeDir);
+    writeFile(journal, "switching\n");
+    EXPECT_EQ(recoverUpgradeFolder(upgradeDir), RecoveryAction::Finished);
+    EXPECT_EQ(snapshot(upgradeDir), newSet);
+
+    // The earlier program's backups of replaced files are put back.
+    writeFile(previous / "bjt.trcx", catalogue("old"));
+    EXPECT_EQ(recoverUpgradeFolder(upgradeDir), RecoveryAction::Undone);
+    EXPECT_EQ(readFile(upgradeDir / "bjt.trcx"), catalogue("old"));
+
+    for (const fs::path &left : {staging, previous, journal})
+        EXPECT_FALSE(fs::exists(left)) << left;
+    EXPECT_EQ(recoverUpgradeFolder(upgradeDir), RecoveryAction::Nothing);
+}
+
 TEST_F(UpgradeTest, DownloadAndInstallAsTheDialogDoes)
 {
     TempDir served;
     fs::copy_file(good, served / "trcx-zevuv-current-en.zip");
     writeFile(served / "trcx-zevuv-current-hu.zip", "<html>not an archive</html>\n");
-    TestHttpServer http(served.path());
+    TestHttpServer http(served.path(), {"--drip-seconds", "30"});
     ASSERT_TRUE(http.running());
+    const auto before = snapshot(userDataDir);
+    const auto unchanged = [&](const std::string &what) {
+        auto after = snapshot(userDataDir);
+        after.erase("zevuv.lock");
+        EXPECT_EQ(after, before) << what;
+    };
 
     // No newer database announced: no request, nothing changes.
     UpgradeOutcome outcome = downloadAndInstall(http.url(), false, upgradeDir, "en");
-    EXPECT_EQ(outcome.messageKey, "frmupgrade.message08");
+    EXPECT_EQ(outcome.status, UpgradeStatus::NoNewDatabase);
     EXPECT_FALSE(outcome.restartNeeded);
-    EXPECT_FALSE(fs::exists(stored));
 
-    // A failed fetch keeps the stored archive.
-    writeFile(stored, "earlier archive");
-    for (const std::string &base :
-         {http.url("_404/"), http.url("_500/"), std::string("http://127.0.0.1:1/"), http.url("_tofile/")}) {
-        outcome = downloadAndInstall(base, true, upgradeDir, "en");
-        EXPECT_EQ(outcome.messageKey, "frmupgrade.message09") << base;
-        EXPECT_TRUE(outcome.restartNeeded) << base;
-        EXPECT_EQ(readFile(stored), "earlier archive") << base;
-    }
-    // Over the size limit: a failed fetch as well.
+    // A failed fetch changes nothing and says why.
     FetchOptions small = archiveFetchOptions();
     small.maxBodyBytes = 100;
-    outcome = downloadAndInstall(http.url(), true, upgradeDir, "en", small);
-    EXPECT_EQ(outcome.messageKey, "frmupgrade.message09");
-    EXPECT_EQ(readFile(stored), "earlier archive");
+    FetchOptions dripping = archiveFetchOptions();
+    dripping.lowSpeedLimit = 1024;
+    dripping.lowSpeedTime = std::chrono::seconds(1);
+    const struct
+    {
+        std::string base;
+        FetchOptions options;
+        std::string reason;
+    } failures[] = {
+        {http.url("_404/"), archiveFetchOptions(), "HTTP status 404"},
+        {http.url("_500/"), archiveFetchOptions(), "HTTP status 500"},
+        {"http://127.0.0.1:1/", archiveFetchOptions(), "cannot be reached"},
+        {http.url("_tofile/"), archiveFetchOptions(), "redirect was refused"},
+        {http.url(), small, "larger than 100 bytes"},
+        {http.url("_drip/"), dripping, "less than 1024 bytes a second for 1 s"},
+        {http.url("_short/"), archiveFetchOptions(), "the transfer failed"},
+    };
+    for (const auto &c : failures) {
+        outcome = downloadAndInstall(c.base, true, upgradeDir, "en", c.options);
+        EXPECT_EQ(outcome.status, UpgradeStatus::DownloadFailed) << c.base;
+        EXPECT_TRUE(outcome.restartNeeded) << c.base;
+        EXPECT_NE(outcome.reason.find(c.reason), std::string::npos) << c.base << ": " << outcome.reason;
+        unchanged(c.base);
+    }
 
-    // Something that is no archive is stored, but not installed.
-    outcome = downloadAndInstall(http.url(), true, upgradeDir, "hu");
-    EXPECT_EQ(outcome.messageKey, "frmupgrade.message11");
+    // Cancelled while the bytes drip in: at once, and nothing stays behind.
+    FetchOptions cancelled = archiveFetchOptions();
+    const auto started = std::chrono::steady_clock::now();
+    cancelled.progress = [&](std::uint64_t, std::uint64_t) {
+        return std::chrono::steady_clock::now() - started < std::chrono::milliseconds(500);
+    };
+    outcome = downloadAndInstall(http.url("_drip/"), true, upgradeDir, "en", cancelled);
+    EXPECT_EQ(outcome.status, UpgradeStatus::Cancelled);
     EXPECT_FALSE(outcome.restartNeeded);
-    EXPECT_EQ(readFile(upgradeDir / "version.txt"), "231015-en\r\n");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    unchanged("cancelled");
+
+    // Something that is no archive is not installed.
+    outcome = downloadAndInstall(http.url(), true, upgradeDir, "hu");
+    EXPECT_EQ(outcome.status, UpgradeStatus::InstallFailed);
+    EXPECT_FALSE(outcome.restartNeeded);
+    unchanged("no archive");
 
     outcome = downloadAndInstall(http.url(), true, upgradeDir, "en");
-    EXPECT_EQ(outcome.messageKey, "frmupgrade.message10");
+    EXPECT_EQ(outcome.status, UpgradeStatus::Installed) << outcome.reason;
     EXPECT_TRUE(outcome.restartNeeded);
-    EXPECT_EQ(readFile(stored), readFile(good));
     expectNewSetInstalled();
-    for (const auto &entry : fs::directory_iterator(upgradeDir))
-        EXPECT_EQ(entry.path().string().find(".download"), std::string::npos) << entry.path();
 }
 
 } // namespace

@@ -97,6 +97,10 @@ TEST(ProgramVersionLines, TheMarkerMakesTheAnnouncementOncePerVersion)
         {{"h1", "h2", "1.0pre2"}, false, false, "-"},
         {{"h1", "h2"}, false, false, "-"},
         {{"h1", "h2", ""}, false, false, "-"}, // an empty line is no version
+        // Junk from a server is no version either: not shown, not stored.
+        {{"h1", "h2", std::string(65, '1')}, false, false, "-"},
+        {{"h1", "h2", "1.1\x1b[2J"}, false, false, "-"},
+        {{"h1", "h2", std::string("1.1\0", 4)}, false, false, "-"},
         {{"h1", "1.0", "1.0pre2", "x"}, false, false, "-"}, // line 3 counts, not line 2
         {{"h1", "h2", "1.0"}, true, true, "1.0\r\n"},       // lower counts as new
         {{"h1", "h2", "1.0"}, false, true, "1.0\r\n"},      // the next start: the note only
@@ -118,6 +122,23 @@ TEST(ProgramVersionLines, TheMarkerMakesTheAnnouncementOncePerVersion)
         }
         ++start;
     }
+}
+
+TEST(ProgramVersionLines, AskingWithoutUpdatingLeavesTheMarkerAlone)
+{
+    TempDir dir;
+    const fs::path marker = programVersionMarkerPath(dir.path());
+    for (int run = 0; run < 2; ++run) {
+        const ProgramCheckResult result =
+            examineProgramVersionLines({"h1", "h2", std::string(64, '9')}, marker, ProgramVersion, false);
+        EXPECT_TRUE(result.announce); // what the window's next start would do
+        EXPECT_TRUE(result.statusNote);
+        EXPECT_FALSE(fs::exists(marker));
+    }
+    // The window's start then announces it, once.
+    EXPECT_TRUE(examineProgramVersionLines({"h1", "h2", std::string(64, '9')}, marker, ProgramVersion).announce);
+    EXPECT_FALSE(
+        examineProgramVersionLines({"h1", "h2", std::string(64, '9')}, marker, ProgramVersion, false).announce);
 }
 
 TEST(ProgramVersionLines, AMarkerThatCannotBeWrittenAnnouncesAtEveryStart)
@@ -215,11 +236,12 @@ TEST_F(OnlineChecksTest, AFailedDatabaseCheckGoesOfflineAndSkipsTheProgramCheck)
         const char *what;
         std::string base;
         std::string versionFile; // empty: not on the server
+        std::string reason;      // the end of the reason for going offline
     } cases[] = {
-        {"unreachable server", "http://127.0.0.1:1/", "x"},
-        {"missing file (404)", http.url(), ""},
-        {"error page (500)", http.url("_500/"), "x"},
-        {"one line", http.url(), "231016-en\r\n"},
+        {"unreachable server", "http://127.0.0.1:1/", "x", "the server cannot be reached"},
+        {"missing file (404)", http.url(), "", "the server answered with HTTP status 404"},
+        {"error page (500)", http.url("_500/"), "x", "the server answered with HTTP status 500"},
+        {"one line", http.url(), "231016-en\r\n", "the server's version.txt has fewer than two lines"},
     };
     for (const auto &c : cases) {
         fs::remove(srv / "version.txt");
@@ -227,6 +249,7 @@ TEST_F(OnlineChecksTest, AFailedDatabaseCheckGoesOfflineAndSkipsTheProgramCheck)
             writeFile(srv / "version.txt", c.versionFile);
         const OnlineCheckResult result = check("", "231015-en", c.base);
         EXPECT_TRUE(result.offlineMode) << c.what;
+        EXPECT_NE(result.offlineReason.find(c.reason), std::string::npos) << c.what << ": " << result.offlineReason;
         EXPECT_FALSE(result.newDatabaseAvailable) << c.what;
         EXPECT_FALSE(result.program.statusNote) << c.what;
         EXPECT_FALSE(fs::exists(marker)) << c.what;

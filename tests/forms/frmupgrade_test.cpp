@@ -7,11 +7,13 @@
 #include "forms/frmupgrade.h"
 #include "update/upgrade.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -55,9 +57,19 @@ const char *const InstallError = "Install error!";
 const char *const ReadWriteError = "File read/write error!";
 const char *const NoNewVersion = "There is no new version of database!";
 const char *const DownloadError = "Download error!";
-const char *const RemoveError = "Remove error!";
+const char *const Cancelled = "Cancelled. Nothing was installed.";
 const char *const Restart =
     "Tavik needs restart to use new or preinstalled database. Press OK to terminate application.";
+
+// The messages shown, each cut at its first line: the reason that follows a
+// failure's message is looked at where it matters.
+QStringList headlines(const ScriptedPrompts &prompts)
+{
+    QStringList lines;
+    for (const QString &message : prompts.messages())
+        lines.push_back(message.section(QLatin1Char('\n'), 0, 0));
+    return lines;
+}
 
 } // namespace
 
@@ -95,10 +107,11 @@ private:
         writeAll(empty, "");
     }
 
-    std::unique_ptr<TestProgram> start(const std::string &url, const std::string &firstArgument = {})
+    std::unique_ptr<TestProgram> start(const std::string &url, const std::string &firstArgument = {},
+                                       const char *lang = nullptr)
     {
         qputenv("TAVIK_UPDATE_URL", QByteArray::fromStdString(url));
-        auto program = std::make_unique<TestProgram>(install->environment(nullptr, firstArgument));
+        auto program = std::make_unique<TestProgram>(install->environment(lang, firstArgument));
         upgradeDir = program->Form1->state().folders.upgradeDir;
         return program;
     }
@@ -126,28 +139,22 @@ private slots:
         TForm6 &form = *program->Form6;
         form.show();
         QCOMPARE(form.windowTitle(), QStringLiteral("Upgrade database"));
-        QCOMPARE(form.size(), QSize(302, 165));
-        // Each label shows its text, or as much as fits left of the buttons
-        // with the whole text as its tip.
-        const struct
-        {
-            QLabel *label;
-            QString text;
-        } labels[] = {{form.Label1, QStringLiteral("Install and upgrade from file")},
-                      {form.Label2, QStringLiteral("Install and upgrade from internet")},
-                      {form.Label3, QStringLiteral("Remove all upgrade")}};
-        for (const auto &l : labels) {
-            QVERIFY2(l.label->text() == l.text || l.label->toolTip() == l.text, qPrintable(l.text));
-            QVERIFY(l.label->geometry().right() < form.Button1->x());
-        }
+        // 302 wide, or wider by what the longest label needs beyond its room.
+        QCOMPARE(form.height(), 165);
+        const int extra = form.width() - 302;
+        QVERIFY(extra >= 0);
+        QCOMPARE(extra, std::max(0, form.Label2->width() - (210 - 18 - 4)));
+        QCOMPARE(form.Label1->text(), QStringLiteral("Install and upgrade from file"));
+        QCOMPARE(form.Label2->text(), QStringLiteral("Install and upgrade from internet"));
+        QCOMPARE(form.Label3->text(), QStringLiteral("Remove all upgrade"));
         QCOMPARE(form.Button1->text(), QStringLiteral("&Browse.."));
         QCOMPARE(form.Button2->text(), QStringLiteral("&Download"));
         QCOMPARE(form.Button4->text(), QStringLiteral("&Remove"));
         QCOMPARE(form.Button3->text(), QStringLiteral("&Close"));
-        QCOMPARE(form.Button1->geometry(), QRect(210, 16, 75, 25));
-        QCOMPARE(form.Button2->geometry(), QRect(210, 56, 75, 25));
-        QCOMPARE(form.Button4->geometry(), QRect(210, 96, 75, 25));
-        QCOMPARE(form.Button3->geometry(), QRect(112, 136, 75, 25));
+        QCOMPARE(form.Button1->geometry(), QRect(210 + extra, 16, 75, 25));
+        QCOMPARE(form.Button2->geometry(), QRect(210 + extra, 56, 75, 25));
+        QCOMPARE(form.Button4->geometry(), QRect(210 + extra, 96, 75, 25));
+        QCOMPARE(form.Button3->geometry(), QRect(112 + extra / 2, 136, 75, 25));
         QCOMPARE(form.Label2->pos(), QPoint(18, 64));
         QCOMPARE(nextTabStop(form.Button1), form.Button2);
         QCOMPARE(nextTabStop(form.Button2), form.Button4);
@@ -159,6 +166,39 @@ private slots:
         form.close();
         QVERIFY(!program->Form1->terminationRequested());
         QVERIFY(program->prompts.messages().isEmpty());
+    }
+
+    // Every label shows its whole text left of the buttons, in each language
+    // and at the default font; where a text needs more room, the dialog widens.
+    void labelsAreNeverCutShort_data()
+    {
+        QTest::addColumn<QByteArray>("lang");
+        QTest::newRow("English") << QByteArray();
+        QTest::newRow("Hungarian") << QByteArray("hu_HU.UTF-8");
+        QTest::newRow("Hungarian, ISO-8859-2") << QByteArray("hu_HU");
+    }
+
+    void labelsAreNeverCutShort()
+    {
+        QFETCH(QByteArray, lang);
+        install->copyMessages();
+        auto program = start("", {}, lang.isEmpty() ? nullptr : lang.constData());
+        TForm6 &form = *program->Form6;
+        form.show();
+        for (QLabel *label : {form.Label1, form.Label2, form.Label3}) {
+            QVERIFY(!label->text().isEmpty());
+            const int needed = label->fontMetrics().horizontalAdvance(label->text());
+            QVERIFY2(label->width() >= needed, qPrintable(label->text()));
+            QVERIFY2(label->geometry().right() < form.Button1->x(), qPrintable(label->text()));
+            QVERIFY(label->toolTip().isEmpty());
+        }
+        for (QPushButton *button : {form.Button1, form.Button2, form.Button4, form.Button3})
+            QVERIFY(form.rect().contains(button->geometry()));
+        QCOMPARE(form.Button1->x(), form.Button4->x());
+        if (!lang.isEmpty()) {
+            QVERIFY(form.Label1->text() != QStringLiteral("Install and upgrade from file"));
+        }
+        form.close();
     }
 
     void offlineDisablesDownload()
@@ -230,7 +270,7 @@ private slots:
         }
         form.Button3->click();
         QVERIFY(!form.isVisible());
-        QCOMPARE(program->prompts.messages(), messages);
+        QCOMPARE(headlines(program->prompts), messages);
         QCOMPARE(program->Form1->terminationRequested(), terminates);
     }
 
@@ -295,6 +335,20 @@ private slots:
             program->Form6->Button1->click();
             QCOMPARE(program->prompts.messages(), QStringList{Installed});
             QVERIFY(fs::exists(upgradeArchivePath(upgradeDir, "en")));
+            // An archive whose set would not load: refused, with the reason.
+            fs::path broken = archive.parent_path().parent_path() / "broken.zip";
+            QVERIFY(std::system(("cd '" + archive.parent_path().string() + "' && zip -q '" + broken.string() +
+                                 "' version.txt >/dev/null")
+                                    .c_str()) == 0);
+            program->prompts.openAnswers.push_back(nameOf(broken));
+            program->Form6->Button1->click();
+            QCOMPARE(program->prompts.messages().last(),
+                     QStringLiteral("Install error!\nthe set holds no catalogue file"));
+            QVERIFY(fs::exists(upgradeDir / "bjt.trcx"));
+            program->prompts.clear();
+            program->prompts.openAnswers.push_back(nameOf(archive));
+            program->Form6->Button1->click();
+            QCOMPARE(program->prompts.messages(), QStringList{Installed});
             program->Form6->close(); // the close box
             QVERIFY(program->Form1->terminationRequested());
             QCOMPARE(program->prompts.messages(), (QStringList{Installed, Restart}));
@@ -302,12 +356,13 @@ private slots:
         {
             auto program = start("");
             QCOMPARE(program->Form1->state().DatabaseVersion, std::string("261220-en"));
-            // A folder in the upgrade folder cannot be removed: one message, the files go.
-            fs::create_directories(upgradeDir / "stray");
+            // Folders go with the files; the package folder stays.
+            writeAll(upgradeDir / "stray" / "inner.txt", "stray");
             program->Form6->show();
             program->prompts.clear();
             program->Form6->Button4->click();
-            QCOMPARE(program->prompts.messages(), QStringList{RemoveError});
+            QCOMPARE(program->prompts.messages(), QStringList{});
+            QCOMPARE(folderEntries(upgradeDir), std::vector<std::string>{"package"});
             QVERIFY(!fs::exists(upgradeDir / "version.txt"));
             QVERIFY(!fs::exists(upgradeArchivePath(upgradeDir, "en")));
             QVERIFY(fs::is_directory(upgradeDir / "package"));
@@ -354,15 +409,92 @@ private slots:
         QCOMPARE(readAll(upgradeDir / "version.txt"), std::string("261220-en\r\n"));
         QVERIFY(form.restartNeeded());
 
-        // A failed fetch: "Download error!", the stored archive kept, restart still needed.
+        // A failed fetch: "Download error!" with the reason, the stored archive kept, restart still needed.
         fs::remove(archive);
         program->prompts.clear();
         form.Button2->click();
-        QCOMPARE(program->prompts.messages(), QStringList{DownloadError});
+        QCOMPARE(program->prompts.messages(),
+                 QStringList{DownloadError + QStringLiteral("\nthe server answered with HTTP status 404")});
         QVERIFY(fs::exists(upgradeArchivePath(upgradeDir, "en")));
         QVERIFY(form.restartNeeded());
         form.Button3->click();
         QVERIFY(program->Form1->terminationRequested());
+    }
+
+    // Cancel in the progress window ends a download that drips at once:
+    // nothing is installed, nothing stays behind, and the user is told.
+    void cancelEndsTheDownloadAtOnce()
+    {
+        TestHttpServer dripping(served.path().toStdString() + "/srv", {"--drip-seconds", "60"});
+        QVERIFY(dripping.running());
+        auto program = start(dripping.url());
+        QVERIFY(program->Form1->state().NewDatabaseAvailable);
+        // The archive itself drips in, one byte every 0.2 s.
+        qputenv("TAVIK_UPDATE_URL", QByteArray::fromStdString(dripping.url("_drip/")));
+        TForm6 &form = *program->Form6;
+        form.show();
+        program->prompts.clear();
+        const auto before = folderEntries(upgradeDir.parent_path());
+        const auto upgradeBefore = folderEntries(upgradeDir);
+        QElapsedTimer clock;
+        qint64 cancelledAt = -1;
+        QTimer::singleShot(700, &form, [&] {
+            auto *progress = form.findChild<DownloadProgress *>();
+            QVERIFY(progress && progress->isVisible());
+            auto *cancel = progress->findChild<QPushButton *>(QStringLiteral("CancelButton"));
+            QVERIFY(cancel && cancel->isVisible());
+            QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+            cancelledAt = clock.elapsed();
+            cancel->click();
+        });
+        clock.start();
+        form.Button2->click();
+        QVERIFY(cancelledAt >= 0);
+        QVERIFY2(clock.elapsed() - cancelledAt < 1500, qPrintable(QString::number(clock.elapsed() - cancelledAt)));
+        QCOMPARE(program->prompts.messages(), QStringList{Cancelled});
+        QVERIFY(!form.restartNeeded());
+        QVERIFY(form.Button1->isEnabled() && form.Button2->isEnabled() && form.Button3->isEnabled());
+        QCOMPARE(folderEntries(upgradeDir), upgradeBefore);
+        auto after = folderEntries(upgradeDir.parent_path());
+        after.erase(std::remove(after.begin(), after.end(), std::string("zevuv.lock")), after.end());
+        QCOMPARE(after, before);
+        form.Button3->click();
+        QVERIFY(!program->Form1->terminationRequested());
+    }
+
+    // A large archive is unpacked off the user interface thread: the dialog's
+    // event loop keeps running (timers fire) while the progress window shows.
+    void installFromFileKeepsTheWindowResponsive()
+    {
+        const fs::path root = served.path().toStdString();
+        for (int n = 0; n < 3000; ++n)
+            writeAll(root / "set" / "package" / ("p" + std::to_string(n) + ".png"), std::string(2000, 'p'));
+        const fs::path large = root / "large.zip";
+        QVERIFY(
+            std::system(("cd '" + (root / "set").string() + "' && zip -q -r -0 '" + large.string() + "' . >/dev/null")
+                            .c_str()) == 0);
+        auto program = start("");
+        TForm6 &form = *program->Form6;
+        form.show();
+        program->prompts.clear();
+        int ticks = 0;
+        bool sawProgress = false;
+        QTimer ticker;
+        ticker.setInterval(5);
+        connect(&ticker, &QTimer::timeout, this, [&] {
+            ++ticks;
+            if (auto *progress = form.findChild<DownloadProgress *>())
+                sawProgress = sawProgress || progress->isVisible();
+        });
+        ticker.start();
+        program->prompts.openAnswers.push_back(nameOf(large));
+        form.Button1->click();
+        ticker.stop();
+        QVERIFY(sawProgress);
+        QVERIFY2(ticks >= 3, qPrintable(QString::number(ticks)));
+        QCOMPARE(program->prompts.messages(), QStringList{Installed});
+        QVERIFY(fs::exists(upgradeDir / "package" / "p2999.png"));
+        form.hide();
     }
 
     void progressText()

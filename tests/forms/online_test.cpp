@@ -5,6 +5,7 @@
 #include "forms/frmmain.h"
 #include "forms/frmupgrade.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
@@ -140,6 +141,33 @@ private slots:
         program->Form6->show();
         QVERIFY(!program->Form6->Button2->isEnabled());
         program->Form6->hide();
+    }
+
+    // A server that drips or stalls its answers cannot hold the start past
+    // the check's deadline: the database check ends at the deadline, the
+    // program goes offline and skips the program check.
+    void aSlowServerCannotHoldTheStart_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("drips") << QStringLiteral("_slow/");
+        QTest::newRow("stalls") << QStringLiteral("_stall/");
+    }
+
+    void aSlowServerCannotHoldTheStart()
+    {
+        QFETCH(QString, path);
+        // A version file that takes 0.2 s a byte: 20 s at least.
+        writeAll(srv() / "version.txt", "versions\r\n--\r\n261220-hu\r\n261220-en\r\n" + std::string(100, ' '));
+        qputenv("TAVIK_CHECK_DEADLINE_MS", "2000");
+        QElapsedTimer clock;
+        clock.start();
+        auto program = start(server->url(path.toStdString()));
+        const qint64 elapsed = clock.elapsed();
+        qunsetenv("TAVIK_CHECK_DEADLINE_MS");
+        QVERIFY2(elapsed < 2000 + 2000, qPrintable(QString::number(elapsed)));
+        QVERIFY(program->Form1->state().OfflineMode);
+        QVERIFY(!program->Form1->state().NewDatabaseAvailable);
+        QVERIFY(program->prompts.messages().isEmpty());
     }
 
     void switchInAnotherCaseIsNoSwitch()

@@ -403,7 +403,7 @@ TEST_F(ToolTest, Messages)
     const ToolRun english = tool({"messages"});
     EXPECT_EQ(english.status, 0) << english.err;
     EXPECT_NE(english.out.find("\nfrmmain.message20\tWrite error!\n"), std::string::npos);
-    EXPECT_EQ(std::count(english.out.begin(), english.out.end(), '\n'), 111);
+    EXPECT_EQ(std::count(english.out.begin(), english.out.end(), '\n'), 113);
 
     // The Hungarian catalogue, in ISO-8859-2 and in UTF-8.
     lang = "hu_HU";
@@ -513,12 +513,13 @@ TEST_F(ToolTest, UpgradeInstallAndRemove)
     const ToolRun damaged = tool({"upgrade", "install", (temp / "notazip.zip").string()}, false);
     EXPECT_EQ(damaged.status, 1);
     EXPECT_EQ(damaged.out, "");
-    EXPECT_EQ(damaged.err, "Install error!\n");
+    EXPECT_EQ(damaged.err, "Install error! the archive: it is not a zip archive\n");
     EXPECT_EQ(readFile(upgradeDir / "version.txt"), "261230-en\r\n");
 
     const ToolRun missing = tool({"upgrade", "install", (temp / "nothing.zip").string()}, false);
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.err, "File read/write error!\n");
+    EXPECT_EQ(missing.err, "File read/write error! cannot open " + (temp / "nothing.zip").string() +
+                               ": No such file or directory\n");
 
     const ToolRun remove = tool({"upgrade", "remove"}, false);
     EXPECT_EQ(remove.status, 0) << remove.err;
@@ -527,13 +528,14 @@ TEST_F(ToolTest, UpgradeInstallAndRemove)
     EXPECT_FALSE(fs::exists(upgradeDir / "trcx-zevuv-current-en.zip"));
     EXPECT_EQ(tool({"types"}, false).out.find("Small NPN"), std::string::npos);
 
-    // A folder in the upgrade folder cannot be removed and is reported.
-    fs::create_directories(upgradeDir / "leftover");
+    // Folders that an upgrade brought go as well; the package folder stays.
+    writeFile(upgradeDir / "leftover" / "inner" / "file.txt", "x");
+    writeFile(upgradeDir / "package" / "to-92.png", "x");
     writeFile(upgradeDir / "version.txt", "261230-en\n");
     const ToolRun folder = tool({"upgrade", "remove"}, false);
-    EXPECT_EQ(folder.status, 1);
-    EXPECT_EQ(folder.err, "Remove error! " + (upgradeDir / "leftover").string() + "\n");
-    EXPECT_FALSE(fs::exists(upgradeDir / "version.txt"));
+    EXPECT_EQ(folder.status, 0) << folder.err;
+    EXPECT_EQ(tavik::testing::folderEntries(upgradeDir), std::vector<std::string>{"package"});
+    EXPECT_TRUE(tavik::testing::folderEntries(upgradeDir / "package").empty());
 }
 
 TEST_F(ToolTest, UpgradeCheckAndDownload)
@@ -548,9 +550,12 @@ TEST_F(ToolTest, UpgradeCheckAndDownload)
 
     const ToolRun check = tool({"upgrade", "check"});
     EXPECT_EQ(check.status, 0) << check.err;
-    EXPECT_EQ(check.out, "NewDatabaseAvailable=true\nOfflineMode=false\nNewProgram=true\n");
-    EXPECT_NE(readFile(home / ".local" / "share" / "tavik" / "zevuv_prog_version.txt").find("1.0pre3"),
-              std::string::npos);
+    EXPECT_EQ(check.out, "NewDatabaseAvailable=true\nOfflineMode=false\nNewProgram=true\nAnnounce=true\n");
+    // The check leaves the marker to the window, which announces the version at its next start.
+    EXPECT_FALSE(fs::exists(home / ".local" / "share" / "tavik" / "zevuv_prog_version.txt"));
+    writeFile(home / ".local" / "share" / "tavik" / "zevuv_prog_version.txt", "1.0pre3\r\n");
+    EXPECT_EQ(tool({"upgrade", "check"}).out,
+              "NewDatabaseAvailable=true\nOfflineMode=false\nNewProgram=true\nAnnounce=false\n");
 
     const ToolRun download = tool({"upgrade", "download"});
     EXPECT_EQ(download.status, 0) << download.err;
@@ -562,16 +567,28 @@ TEST_F(ToolTest, UpgradeCheckAndDownload)
     EXPECT_EQ(current.status, 1);
     EXPECT_EQ(current.err, "There is no new version of database!\n");
     EXPECT_EQ(tool({"upgrade", "check"}, false).out,
-              "NewDatabaseAvailable=false\nOfflineMode=false\nNewProgram=true\n");
+              "NewDatabaseAvailable=false\nOfflineMode=false\nNewProgram=true\nAnnounce=false\n");
+
+    // A server that answers with an error: offline, and why.
+    const std::string served = updateUrl;
+    updateUrl = served + "_404/";
+    const ToolRun missing = tool({"upgrade", "check"});
+    EXPECT_EQ(missing.out, "NewDatabaseAvailable=false\nOfflineMode=true\nNewProgram=false\nAnnounce=false\n");
+    EXPECT_EQ(missing.err,
+              "tavik-tool: offline: " + updateUrl + "version.txt: the server answered with HTTP status 404\n");
 
     // No server: offline, and no download.
     updateUrl = "http://127.0.0.1:1/";
-    EXPECT_EQ(tool({"upgrade", "check"}).out, "NewDatabaseAvailable=false\nOfflineMode=true\nNewProgram=false\n");
+    const ToolRun unreachable = tool({"upgrade", "check"});
+    EXPECT_EQ(unreachable.out, "NewDatabaseAvailable=false\nOfflineMode=true\nNewProgram=false\nAnnounce=false\n");
+    EXPECT_NE(unreachable.err.find("the server cannot be reached"), std::string::npos) << unreachable.err;
     const ToolRun offline = tool({"upgrade", "download"});
     EXPECT_EQ(offline.status, 1);
-    EXPECT_EQ(offline.err, "Download error!\n");
+    EXPECT_EQ(offline.err.substr(0, 16), "Download error! ");
+    EXPECT_NE(offline.err.find("the server cannot be reached"), std::string::npos) << offline.err;
     updateUrl.clear();
-    EXPECT_EQ(tool({"upgrade", "check"}).out, "NewDatabaseAvailable=false\nOfflineMode=true\nNewProgram=false\n");
+    EXPECT_EQ(tool({"upgrade", "check"}).out,
+              "NewDatabaseAvailable=false\nOfflineMode=true\nNewProgram=false\nAnnounce=false\n");
     EXPECT_EQ(tool({"upgrade", "download"}).status, 1);
 }
 

@@ -15,6 +15,10 @@ behave differently:
                      stays open and silent until the client gives up
   /_slow/...         the whole file, one byte every 0.2 s
   /_paced/...        the whole file in 8 pieces, 0.05 s apart
+  /_short/...        the file's length announced 100 bytes longer than the
+                     file, the file, then the connection closed
+  /_stall/...        nothing at all: not even a status line, until the client
+                     gives up
   /_big/N            N bytes, with their length announced
   /_bigstream/N      N bytes, without a length (the connection's end ends them)
 
@@ -134,6 +138,21 @@ class Handler(http.server.BaseHTTPRequestHandler):
                     self.error_page(404)
                 else:
                     self.paced(data)
+            elif switch == "_short":
+                data = self.read_file(rest) or b""
+                self.send_response(200)
+                self.send_header("Content-Length", str(len(data) + 100))
+                self.end_headers()
+                self.wfile.write(data)
+                self.wfile.flush()
+                self.close_connection = True
+            elif switch == "_stall":
+                self.connection.settimeout(60)
+                try:
+                    self.connection.recv(1)
+                except OSError:
+                    pass
+                self.close_connection = True
             elif switch in ("_big", "_bigstream"):
                 self.send_body(200, b"x" * int(rest), length=(switch == "_big"))
             else:

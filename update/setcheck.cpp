@@ -1,0 +1,184 @@
+#include "update/setcheck.h"
+
+#include "catalogue/discovery.h"
+#include "catalogue/numberreading.h"
+#include "export/datasheet.h"
+
+#include <pugixml.hpp>
+
+#include <cstring>
+#include <fstream>
+#include <regex>
+#include <set>
+
+namespace fs = std::filesystem;
+
+namespace tavik {
+
+namespace {
+
+// A cell that reads as 0 although it is no written zero: a fraction, a unit,
+// a range or a word, which the parameter search would take as 0.
+bool readsAsZeroWrongly(const std::string &cell)
+{
+    if (cell.empty() || readCellNumber(cell) != 0)
+        return false;
+    return cell.find_first_not_of(" \t+-0") != std::string::npos;
+}
+
+bool isElement(const pugi::xml_node &node, const char *name)
+{
+    return node.type() == pugi::node_element && std::strcmp(node.name(), name) == 0;
+}
+
+// The memory a table of the file would ask for when every position up to the
+// last component held a cell for every column, as the grid's table is laid
+// out: empty when that stays within the bound, else what is too much.
+std::string tableTooLarge(const fs::path &file)
+{
+    std::error_code error;
+    const std::uint64_t size = fs::file_size(file, error);
+    if (error)
+        return {};
+    pugi::xml_document document;
+    if (!document.load_file(file.c_str(), pugi::parse_default | pugi::parse_comments))
+        return {}; // reported as unreadable by discovery
+    std::uint64_t titles = 0;
+    std::uint64_t position = 0;
+    std::uint64_t lastComponent = 0;
+    for (const pugi::xml_node &child : document.document_element().children()) {
+        if (isElement(child, "header")) {
+            for (const pugi::xml_node &item : child.children())
+                titles += isElement(item, "prmt");
+        } else if (isElement(child, "component")) {
+            lastComponent = position;
+        }
+        ++position;
+    }
+    const std::uint64_t rows = lastComponent + 1;
+    const std::uint64_t columns = 3 + titles;
+    const std::uint64_t bound = catalogueTableMemoryBound(size);
+    const std::uint64_t perRow = 2 * sizeof(std::string) + sizeof(std::vector<std::string>);
+    if (rows > bound / perRow || columns > bound / sizeof(std::string) ||
+        rows * columns > (bound - rows * perRow) / sizeof(std::string))
+        return "its table of " + std::to_string(rows) + " rows and " + std::to_string(columns) +
+               " columns needs more memory than " + std::to_string(bound / (1024 * 1024)) + " MiB";
+    return {};
+}
+
+bool folderHoldsFile(const fs::path &folder, const std::string &name)
+{
+    std::error_code error;
+    return fs::is_regular_file(folder / name, error);
+}
+
+// The picture names of the packages that the set's maintainer lists in
+// "nopicture.txt", one package name a line: packages known to have no
+// picture (no model to draw it from), which are no fault of the set.
+std::set<std::string> packagesWithoutPicture(const fs::path &dir)
+{
+    std::set<std::string> names;
+    std::ifstream in(dir / "nopicture.txt", std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty())
+            names.insert(packagePictureName(line));
+    }
+    return names;
+}
+
+} // namespace
+
+std::uint64_t catalogueTableMemoryBound(std::uint64_t fileSize)
+{
+    return 4 * fileSize + 50ull * 1024 * 1024;
+}
+
+bool isPlausibleVersionLine(const std::string &line)
+{
+    if (line.empty() || line.size() > 64)
+        return false;
+    for (const char c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f)
+            return false;
+    }
+    return true;
+}
+
+bool hasBlockingFinding(const std::vector<SetFinding> &findings)
+{
+    for (const SetFinding &finding : findings) {
+        if (finding.blocking)
+            return true;
+    }
+    return false;
+}
+
+std::vector<SetFinding> checkCatalogueSet(const fs::path &dir, const FixedColumnTitles &fixedTitles,
+                                          SetCheckDepth depth)
+{
+    const bool full = depth == SetCheckDepth::Full;
+    std::vector<SetFinding> findings;
+    auto report = [&](const std::string &file, const std::string &component, const std::string &what, bool blocking) {
+        findings.push_back({file, component, what, blocking});
+    };
+
+    // Six digits of version, one separator, two characters of code.
+    const auto version = readFirstLine(dir / "version.txt");
+    if (!version)
+        report("version.txt", "", "is missing or unreadable", true);
+    else if (!isPlausibleVersionLine(*version))
+        report("version.txt", "", "first line is empty, too long or holds control characters", true);
+    else if (full && !std::regex_match(*version, std::regex("[0-9]{6}[^\\s][^\\s]{2}")))
+        report("version.txt", "", "first line '" + *version + "' is not six digits, a separator and a code", false);
+
+    const CatalogueDiscovery found = discoverCatalogues(dir, false);
+    if (!found.anyFileFound)
+        report(full ? dir.string() : std::string(), "", "holds no catalogue file", true);
+    for (const UnreadableCatalogue &file : found.unreadable)
+        report(file.fileName, "", "cannot be read: " + file.reason, true);
+
+    std::set<std::string> packagesChecked = full ? packagesWithoutPicture(dir) : std::set<std::string>{};
+    for (const DatabaseFile &file : found.databaseFiles) {
+        const auto path = dir / file.FileName;
+        const std::string tooLarge = tableTooLarge(path);
+        if (!tooLarge.empty()) {
+            report(file.FileName, "", tooLarge, true);
+            continue;
+        }
+        if (!full)
+            continue;
+        for (const CatalogueFinding &finding : checkCatalogueStructure(path))
+            report(file.FileName, finding.component, finding.what, false);
+        const auto table = loadComponentTable(path, fixedTitles, false);
+        if (!table)
+            continue;
+        // The parameter search reads the leftmost column of a title only.
+        std::set<std::string> titles;
+        for (int column = FirstParameterColumn; column < table->columnCount(); ++column) {
+            if (!titles.insert(table->cell(column, 0)).second)
+                report(file.FileName, "", "parameter title '" + table->cell(column, 0) + "' appears twice", false);
+        }
+        for (int row = 1; row < table->rowCount(); ++row) {
+            const std::string &name = table->cell(TypeNameColumn, row);
+            if (name.empty())
+                continue; // no component in this row; the structure check names it
+            const std::string &package = table->cell(PackageColumn, row);
+            const std::string picture = packagePictureName(package);
+            if (!package.empty() && packagesChecked.insert(picture).second && !folderHoldsFile(dir / "package", picture))
+                report(file.FileName, name, "package '" + package + "' has no picture", false);
+            for (int column = FirstParameterColumn; column < table->columnCount(); ++column) {
+                const std::string &cell = table->cell(column, row);
+                if (readsAsZeroWrongly(cell))
+                    report(file.FileName, name, "'" + table->cell(column, 0) + "' value '" + cell + "' reads as 0",
+                           false);
+            }
+        }
+    }
+    return findings;
+}
+
+} // namespace tavik
