@@ -13,6 +13,7 @@ build_packages=(
 test_packages=(
   python3 zip unzip xvfb xauth imagemagick desktop-file-utils appstream
   clang-format clang-tidy
+  p7zip-full libarchive-tools default-jdk-headless
 )
 
 packages=("${build_packages[@]}")

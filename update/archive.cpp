@@ -39,9 +39,13 @@ bool startsWithLocalHeader(const fs::path &archive)
 int currentEntryInfo(unzFile file, unz_file_info64 &info, char *name, uLong nameSize)
 {
     constexpr std::uint64_t Escape = 0xFFFFFFFFu;
-    std::array<char, 65535> extra{};
-    const int status = unzGetCurrentFileInfo64(file, &info, name, nameSize, extra.data(), extra.size(), nullptr, 0);
+    int status = unzGetCurrentFileInfo64(file, &info, name, nameSize, nullptr, 0, nullptr, 0);
     if (status != UNZ_OK || (info.uncompressed_size != Escape && info.compressed_size != Escape))
+        return status;
+    std::vector<char> extra(info.size_file_extra);
+    status =
+        unzGetCurrentFileInfo64(file, &info, nullptr, 0, extra.data(), static_cast<uLong>(extra.size()), nullptr, 0);
+    if (status != UNZ_OK)
         return status;
     const auto *bytes = reinterpret_cast<const unsigned char *>(extra.data());
     const std::size_t length = std::min<std::size_t>(info.size_file_extra, extra.size());

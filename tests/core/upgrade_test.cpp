@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <map>
 
 #include <unistd.h>
@@ -389,6 +390,83 @@ TEST_F(UpgradeTest, DownloadAndInstallAsTheDialogDoes)
     EXPECT_EQ(outcome.status, UpgradeStatus::Installed) << outcome.reason;
     EXPECT_TRUE(outcome.restartNeeded);
     expectNewSetInstalled();
+}
+
+} // namespace
+
+namespace {
+
+// One table of archives made by the tools that catalogue maintainers use:
+// each either installs the set whole, or is refused with a reason that names
+// the compression method the program cannot unpack. A row is left out only
+// when its tool is not installed.
+TEST(UpgradeArchiveTools, ArchivesFromTheToolsPeopleUse)
+{
+    TempDir dir;
+    const fs::path set = dir / "set";
+    writeFile(set / "version.txt", "261230-en\r\n");
+    writeFile(set / "bjt.trcx", catalogue("made by a tool"));
+    std::string picture;
+    for (int n = 0; n < 5000; ++n)
+        picture += std::to_string(n * 7919 % 104729) + ' ';
+    writeFile(set / "package" / "to-92.png", picture);
+    writeFile(set / "package" / "more" / "sot-23.png", "small");
+
+    const std::string python = R"(python3 -c '
+import os, sys, zipfile
+streaming = sys.argv[1] == "stream"
+with zipfile.ZipFile(sys.stdout.buffer if streaming else sys.argv[2], "w", zipfile.ZIP_DEFLATED) as z:
+    for top, dirs, files in sorted(os.walk(".")):
+        for f in sorted(files):
+            path = os.path.join(top, f)[2:]
+            with open(path, "rb") as source, z.open(path, "w", force_zip64=not streaming) as target:
+                target.write(source.read())
+')";
+    const struct
+    {
+        const char *name;
+        const char *tool;    // the program the row needs
+        std::string command; // run in the set's folder; OUT is the archive
+        std::string refused; // empty: installs; else the method named in the reason
+    } cases[] = {
+        {"Info-ZIP", "zip", "zip -q -r OUT .", ""},
+        {"Info-ZIP, zip64 fields", "zip", "zip -q -r -fz OUT .", ""},
+        {"Info-ZIP, stored", "zip", "zip -q -r -0 OUT .", ""},
+        {"7-Zip", "7z", "7z a -tzip -bd -bso0 OUT .", ""},
+        {"7-Zip, Deflate64", "7z", "7z a -tzip -mm=Deflate64 -bd -bso0 OUT .", "Deflate64"},
+        {"7-Zip, bzip2", "7z", "7z a -tzip -mm=BZip2 -bd -bso0 OUT .", "bzip2"},
+        {"7-Zip, LZMA", "7z", "7z a -tzip -mm=LZMA -bd -bso0 OUT .", "LZMA"},
+        {"bsdtar", "bsdtar", "bsdtar --format zip -cf OUT *", ""},
+        {"jar", "jar", "jar --create --file OUT --no-manifest .", ""},
+        {"Python, zip64 entries", "python3", python + " file OUT", ""},
+        {"Python, streamed (data descriptors)", "python3", python + " stream | cat > OUT", ""},
+    };
+    int made = 0;
+    for (const auto &c : cases) {
+        if (!run(std::string("command -v ") + c.tool + " >/dev/null 2>&1")) {
+            std::cout << "[ SKIPPED  ] " << c.name << ": " << c.tool << " is not installed\n";
+            continue;
+        }
+        const fs::path archive = dir / (std::to_string(made++) + ".zip");
+        std::string command = c.command;
+        command.replace(command.find("OUT"), 3, quoted(archive));
+        ASSERT_TRUE(run("cd " + quoted(set) + " && " + command)) << c.name;
+
+        const fs::path upgradeDir = dir / ("user" + std::to_string(made)) / "zevuv";
+        fs::create_directories(upgradeDir / "package");
+        const UpgradeOutcome outcome = installArchiveFromFile(archive, upgradeDir, "en");
+        if (c.refused.empty()) {
+            EXPECT_EQ(outcome.status, UpgradeStatus::Installed) << c.name << ": " << outcome.reason;
+            auto installed = snapshot(upgradeDir);
+            installed.erase("trcx-zevuv-current-en.zip");
+            EXPECT_EQ(installed, snapshot(set)) << c.name;
+        } else {
+            EXPECT_EQ(outcome.status, UpgradeStatus::InstallFailed) << c.name;
+            EXPECT_NE(outcome.reason.find("compression method " + c.refused + " is not supported"), std::string::npos)
+                << c.name << ": " << outcome.reason;
+            EXPECT_EQ(folderEntries(upgradeDir), std::vector<std::string>{"package"}) << c.name;
+        }
+    }
 }
 
 } // namespace
