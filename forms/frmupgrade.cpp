@@ -1,7 +1,6 @@
 #include "forms/frmupgrade.h"
 
 #include "app/upgrademessages.h"
-#include "text/settings.h"
 #include "forms/downloadprogress.h"
 #include "forms/frmmain.h"
 #include "forms/prompts.h"

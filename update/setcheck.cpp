@@ -168,7 +168,8 @@ std::vector<SetFinding> checkCatalogueSet(const fs::path &dir, const FixedColumn
                 continue; // no component in this row; the structure check names it
             const std::string &package = table->cell(PackageColumn, row);
             const std::string picture = packagePictureName(package);
-            if (!package.empty() && packagesChecked.insert(picture).second && !folderHoldsFile(dir / "package", picture))
+            if (!package.empty() && packagesChecked.insert(picture).second &&
+                !folderHoldsFile(dir / "package", picture))
                 report(file.FileName, name, "package '" + package + "' has no picture", false);
             for (int column = FirstParameterColumn; column < table->columnCount(); ++column) {
                 const std::string &cell = table->cell(column, row);

@@ -1,7 +1,7 @@
 #include "update/upgrade.h"
 
-#include "update/setcheck.h"
 #include "export/replacingfile.h"
+#include "update/setcheck.h"
 
 #include <array>
 #include <cerrno>

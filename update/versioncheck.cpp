@@ -1,7 +1,7 @@
 #include "update/versioncheck.h"
 
-#include "update/setcheck.h"
 #include "export/replacingfile.h"
+#include "update/setcheck.h"
 
 #include <charconv>
 #include <cstdint>

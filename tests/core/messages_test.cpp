@@ -1,10 +1,10 @@
 #include "app/folders.h"
 #include "app/language.h"
+#include "app/programstate.h"
+#include "testsupport.h"
 #include "text/messages.h"
 #include "text/mofile.h"
-#include "app/programstate.h"
 #include "text/settings.h"
-#include "testsupport.h"
 
 #include <gtest/gtest.h>
 

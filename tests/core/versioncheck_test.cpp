@@ -1,7 +1,7 @@
 #include "app/folders.h"
-#include "text/settings.h"
 #include "testhttpserver.h"
 #include "testsupport.h"
+#include "text/settings.h"
 #include "update/versioncheck.h"
 
 #include <gtest/gtest.h>
