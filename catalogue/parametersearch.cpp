@@ -1,37 +1,25 @@
 #include "catalogue/parametersearch.h"
 
+#include "catalogue/collation.h"
 #include "catalogue/numberreading.h"
 #include "text/textconversion.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <numeric>
 #include <utility>
 
 namespace tavik {
 
 void sortLikeListControl(std::vector<std::string> &texts)
 {
-    // Lower-case each text once instead of at every comparison.
-    std::vector<std::string> keys;
-    keys.reserve(texts.size());
-    for (const std::string &t : texts)
-        keys.push_back(asciiLower(t));
-    std::vector<std::size_t> order(texts.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
     // std::string compares its bytes as unsigned values.
-    std::stable_sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
-    std::vector<std::string> sorted;
-    sorted.reserve(texts.size());
-    for (std::size_t i : order)
-        sorted.push_back(std::move(texts[i]));
-    texts = std::move(sorted);
+    stableSortByKey(texts, [](const std::string &text) { return asciiLower(text); });
 }
 
 std::vector<std::string> searchableParameterTitles(const ComponentTable &table)
 {
     std::vector<std::string> titles;
-    for (int column = FirstParameterColumn; column <= table.columnCount() - 2; ++column)
+    for (int column = FirstParameterColumn; column < table.columnCount(); ++column)
         titles.push_back(table.cell(column, 0));
     sortLikeListControl(titles);
     return titles;
@@ -63,6 +51,8 @@ ParameterSearchResult searchParameters(const ComponentTable &table, std::vector<
     std::vector<Test> tests;
     bool anyUnknownColumn = false;
     for (const ParameterCriterion &c : criteria) {
+        if (!c.active)
+            continue;
         const int column = parameterColumn(table, c.title);
         anyUnknownColumn = anyUnknownColumn || column < 0;
         tests.push_back({column, c.minimum, c.maximum});

@@ -199,6 +199,7 @@ private:
     template <typename Sender, typename Signal>
     void connectCommand(Sender *sender, Signal signal, const char *name, void (TForm1::*handler)());
     void setMainWindowTexts();
+    void fitWindowToClientArea();
     void layoutSplitterPanes();
     // Enables or disables the type search and sort controls.
     void setSearchControlsEnabled(bool enabled);
@@ -227,6 +228,7 @@ private:
     // The name of the catalogue file read last; an item that names no file
     // loads it again.
     std::optional<std::string> lastReadCatalogue_;
+    int shownItem_ = -1; // the type list item whose catalogue the grid holds
     // Set while the grid's current row is moved by the program itself.
     bool selectionSignalsBlocked_ = false;
     // The "Show description" state that MenuItem28 and MenuItem30 show.

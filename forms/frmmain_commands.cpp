@@ -40,11 +40,12 @@ void TForm1::MenuItem15Click()
     setCurrentRow(*row);
 }
 
-// Auto fill: the grid's width spread evenly over the columns, the rest of the
-// division to the last one.
+// Auto fill: the width the cells can use (the grid without its vertical
+// scroll bar) spread evenly over the columns, the rest of the division to the
+// last one, so that no horizontal scroll bar appears.
 void TForm1::MenuItem9Click()
 {
-    const std::vector<int> widths = autoFillWidths(StringGrid1->width(), state_.table.columnCount());
+    const std::vector<int> widths = autoFillWidths(StringGrid1->viewport()->width(), state_.table.columnCount());
     QHeaderView *titles = StringGrid1->horizontalHeader();
     for (std::size_t column = 0; column < widths.size(); ++column)
         titles->resizeSection(static_cast<int>(column), widths[column]);
@@ -108,6 +109,12 @@ void TForm1::MenuItem18Click()
 
 void TForm1::MenuItem11Click()
 {
+    // Without a home folder there is no place for upgrades; the bundled set
+    // keeps working.
+    if (state_.folders.upgradeDir.empty()) {
+        prompts_.showMessage(this, message("frmmain.message48"));
+        return;
+    }
     if (Form6_ != nullptr)
         Form6_->exec();
 }

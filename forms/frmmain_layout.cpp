@@ -204,10 +204,12 @@ void TForm1::createComponents()
     connectCommand(FindAllButton, &QToolButton::clicked, TAVIK_COMMAND(FindAllClick));
 
     // The window has a fixed size and no maximise button; the client area
-    // below the menu bar is ClientWidth x ClientHeight.
+    // below the menu bar is ClientWidth x ClientHeight. Its height is fixed
+    // once the menus have their captions (setMainWindowTexts).
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFixedSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
+    client->setFixedSize(ClientWidth, ClientHeight - StatusBarHeight);
+    fitWindowToClientArea();
     ComboBox1->setFocus();
 }
 
@@ -353,6 +355,16 @@ void TForm1::setMainWindowTexts()
     FindAllButton->setToolTip(message("frmmain.message47"));
 
     setSplitterPosition(DescriptionShownPosition);
+    fitWindowToClientArea();
+}
+
+// The menu bar is as high as its captions need (an empty caption gives a bar
+// of a few pixels), so the window's height follows it: the client area below
+// it stays ClientWidth x ClientHeight, status bar included.
+void TForm1::fitWindowToClientArea()
+{
+    const QMenuBar *bar = menuBar();
+    setFixedSize(ClientWidth, ClientHeight + std::max(bar->sizeHint().height(), bar->heightForWidth(ClientWidth)));
 }
 
 void TForm1::setSearchControlsEnabled(bool enabled)

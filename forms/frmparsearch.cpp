@@ -18,7 +18,6 @@
 #include <array>
 #include <cmath>
 #include <optional>
-#include <utility>
 #include <vector>
 
 namespace tavik {
@@ -51,6 +50,20 @@ protected:
             return QValidator::Invalid;
         const double rounded = std::nearbyint(value);
         return rounded >= minimum() && rounded <= maximum() ? QValidator::Acceptable : QValidator::Intermediate;
+    }
+
+    // A number past the field's range (typed over its limit) becomes the
+    // limit itself instead of falling back to the last valid value.
+    void fixup(QString &input) const override
+    {
+        bool ok = false;
+        const double value = std::nearbyint(normalised(input.trimmed()).toDouble(&ok));
+        if (!ok)
+            return;
+        if (value > maximum())
+            input = textFromValue(maximum());
+        else if (value < minimum())
+            input = textFromValue(minimum());
     }
 
     int valueFromText(const QString &text) const override
@@ -123,6 +136,9 @@ void TForm3::createComponents()
         auto *b = new QPushButton(this);
         b->setObjectName(QLatin1String(name));
         b->setGeometry(geometry);
+        // Only Search is the default button: Enter in a field or a list
+        // searches, and no button becomes the default by taking the focus.
+        b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, handler);
         return b;
     };
@@ -154,6 +170,7 @@ void TForm3::createComponents()
     Button3 = button("Button3", {144, 152, 75, 25}, &TForm3::Button3Click);
     Button2 = button("Button2", {229, 152, 75, 25}, &TForm3::Button2Click);
     Button4 = button("Button4", {384, 152, 75, 25}, &TForm3::Button4Click);
+    Button1->setDefault(true);
 
     for (QWidget *w : std::initializer_list<QWidget *>{ComboBox2, SpinEdit3, SpinEdit4, CheckBox3, ComboBox3, SpinEdit5,
                                                        SpinEdit6, Button4})
@@ -255,35 +272,29 @@ void TForm3::Button1Click()
         QComboBox *list;
         QSpinBox *minimum;
         QSpinBox *maximum;
+        bool active;
     };
-    std::vector<Fields> active = {{ComboBox1, SpinEdit1, SpinEdit2}};
-    if (CheckBox2->isChecked())
-        active.push_back({ComboBox2, SpinEdit3, SpinEdit4});
-    if (CheckBox3->isChecked())
-        active.push_back({ComboBox3, SpinEdit5, SpinEdit6});
-    // Without a parameter to search (a catalogue with too few parameter
-    // columns) there is nothing to do; the grid and the results stay.
-    for (const Fields &f : active) {
-        if (f.list->currentIndex() < 0)
+    const std::array<Fields, 3> fields = {{{ComboBox1, SpinEdit1, SpinEdit2, true},
+                                           {ComboBox2, SpinEdit3, SpinEdit4, CheckBox2->isChecked()},
+                                           {ComboBox3, SpinEdit5, SpinEdit6, CheckBox3->isChecked()}}};
+    // Without a parameter to search (a catalogue without parameter columns)
+    // there is nothing to do; the grid and the results stay.
+    for (const Fields &f : fields) {
+        if (f.active && f.list->currentIndex() < 0)
             return;
     }
 
     Button4->setEnabled(false);
-    // A minimum above its maximum is exchanged with it in every criterion,
-    // active or not, and the fields show the exchanged values.
-    for (const auto &[minimum, maximum] :
-         {std::pair{SpinEdit1, SpinEdit2}, std::pair{SpinEdit3, SpinEdit4}, std::pair{SpinEdit5, SpinEdit6}}) {
-        if (minimum->value() > maximum->value()) {
-            const int low = maximum->value();
-            maximum->setValue(minimum->value());
-            minimum->setValue(low);
-        }
-    }
-
+    // Every line goes to the search, active or not: the search puts each
+    // line's bounds in order and the fields show the bounds it used.
     std::vector<ParameterCriterion> criteria;
-    for (const Fields &f : active)
-        criteria.push_back({titleOf(f.list).toStdString(), f.minimum->value(), f.maximum->value()});
+    for (const Fields &f : fields)
+        criteria.push_back({titleOf(f.list).toStdString(), f.minimum->value(), f.maximum->value(), f.active});
     const ParameterSearchResult result = searchParameters(mainWindow_.state().table, std::move(criteria));
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        fields[i].minimum->setValue(result.criteria[i].minimum);
+        fields[i].maximum->setValue(result.criteria[i].maximum);
+    }
 
     ListBox1->clear();
     for (const std::string &name : result.names) {

@@ -49,6 +49,12 @@ void TForm5::createComponents()
     Button2->setGeometry(128, 80, 75, 25);
     connect(Button2, &QPushButton::clicked, this, &TForm5::Button2Click);
 
+    // Start sort is the default button: Enter in the list sorts, and Close
+    // never becomes the default by taking the focus.
+    Button1->setAutoDefault(false);
+    Button2->setAutoDefault(false);
+    Button1->setDefault(true);
+
     setTabOrder(ComboBox1, Button2);
     setTabOrder(Button2, Button1);
 }

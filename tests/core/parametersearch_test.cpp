@@ -98,6 +98,19 @@ TEST(ParameterSearch, SwappedBoundsAreReturnedExchanged)
     EXPECT_EQ(result.names, std::vector<std::string>{"A"});
 }
 
+TEST(ParameterSearch, InactiveCriteriaOnlyHaveTheirBoundsOrdered)
+{
+    const ComponentTable table = makeTable(Titles, {{"A", "", "", "50", "5", "500"}, {"B", "", "", "50", "500", "5"}});
+    // The inactive lines would select nothing (A) or name no column.
+    const auto result =
+        tavik::searchParameters(table, {{"Uce/V", 10, 100}, {"Ic/mA", 600, 100, false}, {"Unknown", 7, 3, false}});
+    const std::vector<ParameterCriterion> expected = {
+        {"Uce/V", 10, 100}, {"Ic/mA", 100, 600, false}, {"Unknown", 3, 7, false}};
+    EXPECT_EQ(result.criteria, expected);
+    EXPECT_EQ(result.names, (std::vector<std::string>{"A", "B"}));
+    EXPECT_TRUE(tavik::searchParameters(table, {{"Uce/V", 10, 100, false}}).names.empty());
+}
+
 TEST(ParameterSearch, SameTitleTwiceReadsTheLeftmostColumn)
 {
     const ComponentTable table = makeTable({"Type", "Function", "Package", "U/V", "U/V", "Note"},
@@ -119,16 +132,18 @@ TEST(ParameterSearch, ColumnsBeyond255AreSearched)
     EXPECT_EQ(tavik::searchParameters(table, {{"Far", 10, 100}}).names, std::vector<std::string>{"A"});
 }
 
-TEST(ParameterSearch, OfferedTitlesLeaveOutTheFixedAndTheLastColumns)
+TEST(ParameterSearch, OfferedTitlesAreEveryParameterColumn)
 {
-    // Parameter columns 3 to 9: the titles of 3 to 8, alphabetically, case ignored.
+    // Parameter columns 3 to 9, the last one included, alphabetically, case ignored.
     const ComponentTable table =
         makeTable({"Type", "Function", "Package", "hfe", "Ic/mA", "Uce/V", "beta", "Ft/MHz", "P/mW", "Note"}, {});
     EXPECT_EQ(tavik::searchableParameterTitles(table),
-              (std::vector<std::string>{"beta", "Ft/MHz", "hfe", "Ic/mA", "P/mW", "Uce/V"}));
+              (std::vector<std::string>{"beta", "Ft/MHz", "hfe", "Ic/mA", "Note", "P/mW", "Uce/V"}));
 
-    // One parameter column only: nothing is offered.
-    EXPECT_TRUE(tavik::searchableParameterTitles(makeTable({"Type", "Function", "Package", "Note"}, {})).empty());
+    // One parameter column: it is offered; none: nothing is.
+    EXPECT_EQ(tavik::searchableParameterTitles(makeTable({"Type", "Function", "Package", "Note"}, {})),
+              std::vector<std::string>{"Note"});
+    EXPECT_TRUE(tavik::searchableParameterTitles(makeTable({"Type", "Function", "Package"}, {})).empty());
     EXPECT_TRUE(tavik::searchableParameterTitles(ComponentTable()).empty());
 }
 

@@ -26,7 +26,7 @@ std::string component(const std::string &name, const std::string &description,
     return componentXml(name, "NPN", "TO-92", {}, description, parameters);
 }
 
-// Parameter columns 3 to 7; the last one ("Note") is never offered.
+// Parameter columns 3 to 7, every one offered.
 void writeSet(const TestInstallation &installation)
 {
     installation.writeFile("library/library_en/npn.trcx",
@@ -89,6 +89,9 @@ private slots:
     void searchWithoutParameterDoesNothing();
     void typedFractionsAreRounded();
     void opensFromTheMainWindow();
+    void lastParameterColumnIsSearched();
+    void enterSearches();
+    void numbersPastTheRangeBecomeTheLimit();
 };
 
 void ParameterSearchTest::showingSetsTextsAndResetsTheFields()
@@ -112,8 +115,8 @@ void ParameterSearchTest::showingSetsTextsAndResetsTheFields()
     QCOMPARE(dialog.focusWidget(), dialog.Button1);
     QVERIFY(!dialog.Button4->isEnabled());
 
-    // Alphabetical, letter case ignored; the last column is not offered.
-    const QStringList titles = {"hfe", "Ic [mA]", "P [mW]", "Vceo [V]"};
+    // Alphabetical, letter case ignored; the last column is offered too.
+    const QStringList titles = {"hfe", "Ic [mA]", "Note", "P [mW]", "Vceo [V]"};
     for (QComboBox *list : {dialog.ComboBox1, dialog.ComboBox2, dialog.ComboBox3}) {
         QCOMPARE(items(list), titles);
         QCOMPARE(list->currentIndex(), 0);
@@ -123,7 +126,7 @@ void ParameterSearchTest::showingSetsTextsAndResetsTheFields()
     dialog.CheckBox2->setChecked(true);
     dialog.CheckBox3->setChecked(true);
     setCriterion(dialog.ComboBox1, dialog.SpinEdit1, dialog.SpinEdit2, "Vceo [V]", 10, 100);
-    dialog.ComboBox2->setCurrentIndex(2);
+    dialog.ComboBox2->setCurrentIndex(3); // "P [mW]"
     dialog.SpinEdit3->setValue(5);
     dialog.SpinEdit4->setValue(600);
     dialog.SpinEdit5->setValue(1);
@@ -347,11 +350,10 @@ void ParameterSearchTest::resetKeepsTheSwitches()
 
 void ParameterSearchTest::searchWithoutParameterDoesNothing()
 {
-    // Only one parameter column, which is the last: nothing is offered.
+    // No parameter column: nothing is offered.
     TestInstallation installation;
-    installation.writeFile(
-        "library/library_en/few.trcx",
-        catalogueXml("Few", {"Vceo [V]"}, component("BC547", "a", {"45"}) + component("BC548", "b", {"30"})));
+    installation.writeFile("library/library_en/few.trcx",
+                           catalogueXml("Few", {}, component("BC547", "a", {}) + component("BC548", "b", {})));
     installation.writeFile("library/library_en/version.txt", "261215-en\r\n");
     TestProgram program(installation.environment("en_US"));
     QVERIFY(program.prompts.messages().isEmpty());
@@ -406,12 +408,89 @@ void ParameterSearchTest::opensFromTheMainWindow()
     TForm3 &dialog = *program.Form3;
     bool wasShown = false;
     QTimer::singleShot(0, &dialog, [&] {
-        wasShown = dialog.isVisible() && dialog.isModal() && dialog.ComboBox1->count() == 4;
+        wasShown = dialog.isVisible() && dialog.isModal() && dialog.ComboBox1->count() == 5;
         QTest::mouseClick(dialog.Button2, Qt::LeftButton);
     });
     program.Form1->SpeedButton1Click();
     QVERIFY(wasShown);
     QVERIFY(!dialog.isVisible());
+}
+
+void ParameterSearchTest::lastParameterColumnIsSearched()
+{
+    TestInstallation installation;
+    installation.writeFile(
+        "library/library_en/few.trcx",
+        catalogueXml("Few", {"Vceo [V]"}, component("BC547", "a", {"45"}) + component("BC548", "b", {"30"})));
+    installation.writeFile("library/library_en/version.txt", "261215-en\r\n");
+    TestProgram program(installation.environment("en_US"));
+    TForm3 &dialog = *program.Form3;
+    dialog.show();
+    QCOMPARE(items(dialog.ComboBox1), QStringList{"Vceo [V]"});
+    setCriterion(dialog.ComboBox1, dialog.SpinEdit1, dialog.SpinEdit2, "Vceo [V]", 40, 50);
+    dialog.Button1Click();
+    QCOMPARE(items(dialog.ListBox1), QStringList{"BC547"});
+}
+
+// Enter in a number field or a list presses Search, never Reset; no other
+// button becomes the default by taking the focus.
+void ParameterSearchTest::enterSearches()
+{
+    TestInstallation installation;
+    writeSet(installation);
+    TestProgram program(installation.environment("en_US"));
+    TForm3 &dialog = *program.Form3;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+
+    setCriterion(dialog.ComboBox1, dialog.SpinEdit1, dialog.SpinEdit2, "Vceo [V]", 0, 0);
+    // An inactive line's bounds are put in order as well.
+    dialog.SpinEdit5->setValue(300);
+    dialog.SpinEdit6->setValue(30);
+    dialog.SpinEdit1->setFocus();
+    dialog.SpinEdit1->selectAll();
+    QTest::keyClicks(dialog.SpinEdit1, "40");
+    dialog.SpinEdit2->setFocus();
+    dialog.SpinEdit2->selectAll();
+    QTest::keyClicks(dialog.SpinEdit2, "80");
+    QTest::keyClick(dialog.SpinEdit2, Qt::Key_Return);
+    QTRY_COMPARE(items(dialog.ListBox1), (QStringList{"BC547", "BC547"}));
+    QCOMPARE(dialog.SpinEdit1->value(), 40);
+    QCOMPARE(dialog.SpinEdit2->value(), 80);
+    QCOMPARE(dialog.SpinEdit5->value(), 30);
+    QCOMPARE(dialog.SpinEdit6->value(), 300);
+
+    // From the parameter list, after Reset took the focus.
+    dialog.Button3->setFocus();
+    QVERIFY(dialog.Button1->isDefault());
+    for (QPushButton *other : {dialog.Button2, dialog.Button3, dialog.Button4})
+        QVERIFY(!other->isDefault());
+    QTest::mouseClick(dialog.Button3, Qt::LeftButton);
+    QCOMPARE(dialog.ListBox1->count(), 0);
+    setCriterion(dialog.ComboBox1, dialog.SpinEdit1, dialog.SpinEdit2, "Ic [mA]", 500, 1000);
+    dialog.ComboBox1->setFocus();
+    QTest::keyClick(dialog.ComboBox1, Qt::Key_Return);
+    QTRY_COMPARE(items(dialog.ListBox1), QStringList{"2N2222"});
+    QVERIFY(dialog.isVisible());
+}
+
+void ParameterSearchTest::numbersPastTheRangeBecomeTheLimit()
+{
+    TestInstallation installation;
+    writeSet(installation);
+    TestProgram program(installation.environment("en_US"));
+    TForm3 &dialog = *program.Form3;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+
+    setCriterion(dialog.ComboBox1, dialog.SpinEdit1, dialog.SpinEdit2, "P [mW]", 1000, 0);
+    dialog.SpinEdit2->setFocus();
+    dialog.SpinEdit2->selectAll();
+    QTest::keyClicks(dialog.SpinEdit2, "2000000");
+    QTest::keyClick(dialog.SpinEdit2, Qt::Key_Return);
+    QTRY_COMPARE(items(dialog.ListBox1), QStringList{"BD139"});
+    QCOMPARE(dialog.SpinEdit2->value(), 1000000);
+    QCOMPARE(dialog.SpinEdit2->text(), QStringLiteral("1000000"));
 }
 
 QTEST_MAIN(ParameterSearchTest)

@@ -55,6 +55,7 @@ private slots:
     void panelRefreshedWhenRowOneWasCurrent();
     void oneDataRow();
     void opensFromTheMainWindow();
+    void enterStartsTheSort();
 };
 
 void SortDialogTest::showingFillsTheColumnList()
@@ -176,6 +177,33 @@ void SortDialogTest::opensFromTheMainWindow()
     QVERIFY(wasShown);
     QVERIFY(!dialog.isVisible());
     QCOMPARE(column(*program.Form1, 3), (QStringList{"10", "100", "9"}));
+}
+
+void SortDialogTest::enterStartsTheSort()
+{
+    TestInstallation installation;
+    writeSet(installation, ThreeRows);
+    TestProgram program(installation.environment("en_US"));
+    TForm5 &dialog = *program.Form5;
+    bool sortedAndOpen = false;
+    bool closeNeverDefault = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        dialog.ComboBox1->setCurrentIndex(3);
+        QCOMPARE(dialog.focusWidget(), dialog.ComboBox1);
+        QTest::keyClick(dialog.ComboBox1, Qt::Key_Return);
+        sortedAndOpen = QTest::qWaitFor([&] {
+                            return column(*program.Form1, 3) == QStringList{"10", "100", "9"};
+                        }) &&
+                        dialog.isVisible();
+        // Close taking the focus does not become the default button.
+        dialog.Button2->setFocus();
+        closeNeverDefault = dialog.Button1->isDefault() && !dialog.Button2->isDefault();
+        dialog.Button2Click();
+    });
+    program.Form1->MenuItem18Click();
+    QVERIFY(sortedAndOpen);
+    QVERIFY(closeNeverDefault);
 }
 
 QTEST_MAIN(SortDialogTest)
