@@ -57,4 +57,15 @@ std::optional<ComponentTable> openCatalogue(const ProgramState &state, const std
                               error);
 }
 
+std::string unreadableCatalogueMessage(const MessageTable &messages, const std::string &fileName,
+                                       const std::string &reason)
+{
+    std::string text = messages.text("frmmain.message49");
+    if (const std::size_t at = text.find("%1"); at != std::string::npos)
+        text.replace(at, 2, fileName);
+    else // a translation without the place of the name still names it
+        text = fileName + ": " + text;
+    return text + ' ' + reason;
+}
+
 } // namespace tavik

@@ -60,4 +60,10 @@ FixedColumnTitles fixedColumnTitles(const MessageTable &messages);
 std::optional<ComponentTable> openCatalogue(const ProgramState &state, const std::string &fileName,
                                             std::string *error = nullptr);
 
+// The message for a catalogue file that cannot be read or parsed: it names
+// the file (frmmain.message49) and gives the reader's reason after it. The
+// file name is expected in the program's 8-bit form.
+std::string unreadableCatalogueMessage(const MessageTable &messages, const std::string &fileName,
+                                       const std::string &reason);
+
 } // namespace tavik

@@ -4,8 +4,10 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 
 namespace fs = std::filesystem;
 
@@ -13,27 +15,35 @@ namespace tavik {
 
 namespace {
 
-constexpr unsigned ParseOptions = pugi::parse_default | pugi::parse_comments;
+// References are resolved by resolveCatalogueReferences, not by the parser:
+// the parser would write a referenced accented letter as UTF-8 bytes, which
+// no consumer of catalogue texts expects.
+constexpr unsigned ParseOptions = (pugi::parse_default | pugi::parse_comments) & ~pugi::parse_escapes;
 
 bool parseFile(const fs::path &file, pugi::xml_document &document, std::string *error)
 {
+    const auto fail = [error](std::string reason) {
+        if (error)
+            *error = std::move(reason);
+        return false;
+    };
     std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) {
-        if (error)
-            *error = "not a readable file";
-        return false;
-    }
-    const pugi::xml_parse_result result = document.load_file(file.c_str(), ParseOptions);
+    if (!fs::is_regular_file(file, ec))
+        return fail("not a readable file");
+    std::ifstream in(file, std::ios::binary);
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in && !in.eof())
+        return fail("not a readable file");
+    const pugi::xml_parse_result result = document.load_buffer(content.data(), content.size(), ParseOptions);
     if (!result) {
-        if (error)
-            *error = std::string(result.description()) + " at byte " + std::to_string(result.offset);
-        return false;
+        // The line of the fault: one more than the line breaks before it.
+        const auto offset = static_cast<std::size_t>(std::max<std::ptrdiff_t>(result.offset, 0));
+        const auto end = content.begin() + static_cast<std::ptrdiff_t>(std::min(offset, content.size()));
+        const auto line = std::count(content.begin(), end, '\n') + 1;
+        return fail(std::string(result.description()) + ", line " + std::to_string(line));
     }
-    if (!document.document_element()) {
-        if (error)
-            *error = "no root element";
-        return false;
-    }
+    if (!document.document_element())
+        return fail("no root element");
     return true;
 }
 
@@ -42,10 +52,14 @@ bool isElement(const pugi::xml_node &node, const char *name)
     return node.type() == pugi::node_element && std::strcmp(node.name(), name) == 0;
 }
 
-// The value of an element: the value of its first child node.
+// The value of an element: the value of its first child node, with the
+// references of a text resolved.
 std::string valueOf(const pugi::xml_node &element)
 {
-    return element.first_child().value();
+    const pugi::xml_node first = element.first_child();
+    if (first.type() == pugi::node_pcdata)
+        return resolveCatalogueReferences(first.value());
+    return first.value();
 }
 
 } // namespace
@@ -101,7 +115,9 @@ std::optional<ComponentTable> loadComponentTable(const fs::path &file, const Fix
     position = 0;
     for (const pugi::xml_node &child : root.children()) {
         const int p = position++;
-        if (!isElement(child, "component"))
+        // Row 0 holds the column titles: a component at the root's position
+        // 0 has no row and is not shown (validate names it).
+        if (p == 0 || !isElement(child, "component"))
             continue;
         ComponentTable::Row &row = table.row(p);
         int parameter = 1;
@@ -119,7 +135,7 @@ std::optional<ComponentTable> loadComponentTable(const fs::path &file, const Fix
                 row.description = valueOf(item);
             } else if (std::strcmp(name, "cppn") == 0) {
                 row.pinout += ' ';
-                row.pinout += item.first_attribute().value();
+                row.pinout += resolveCatalogueReferences(item.first_attribute().value());
                 row.pinout += ":\t";
                 row.pinout += valueOf(item);
                 row.pinout += "\r\n";
@@ -156,12 +172,15 @@ std::vector<CatalogueFinding> checkCatalogueStructure(const fs::path &file)
         findings.push_back({"", titles == 0 ? "has no title" : "has " + std::to_string(titles) + " titles"});
 
     int index = 0;
+    const pugi::xml_node first = document.document_element().first_child();
     for (const pugi::xml_node &child : document.document_element().children()) {
         if (!isElement(child, "component"))
             continue;
         ++index;
         std::string name = valueOf(child.child("cpnm"));
         const std::string label = name.empty() ? "component #" + std::to_string(index) : name;
+        if (child == first)
+            findings.push_back({label, "stands first in the root, where the column titles belong, and is not shown"});
         if (name.empty())
             findings.push_back({label, "has no type name"});
         if (valueOf(child.child("cppc")).empty())

@@ -1,9 +1,8 @@
 #include "catalogue/discovery.h"
 
 #include "catalogue/catalogue.h"
+#include "catalogue/collation.h"
 #include "text/textconversion.h"
-
-#include <algorithm>
 
 namespace fs = std::filesystem;
 
@@ -31,17 +30,16 @@ CatalogueDiscovery discoverCatalogues(const fs::path &databaseDir, bool utf8)
         }
         result.databaseFiles.push_back(std::move(file));
     }
-    sortTypeList(result.typeList);
+    sortTypeList(result.typeList, utf8);
     result.typeListFiles.reserve(result.typeList.size());
     for (const std::string &item : result.typeList)
         result.typeListFiles.push_back(findCatalogueForItem(result.databaseFiles, item, utf8));
     return result;
 }
 
-void sortTypeList(std::vector<std::string> &items)
+void sortTypeList(std::vector<std::string> &items, bool utf8)
 {
-    std::stable_sort(items.begin(), items.end(),
-                     [](const std::string &a, const std::string &b) { return asciiLower(a) < asciiLower(b); });
+    sortAlphabetically(items, utf8);
 }
 
 std::optional<std::size_t> findCatalogueForItem(const std::vector<DatabaseFile> &files, const std::string &item,

@@ -36,9 +36,10 @@ struct CatalogueDiscovery
 // every dscr of a header adds one type list item, converted with utf8.
 CatalogueDiscovery discoverCatalogues(const std::filesystem::path &databaseDir, bool utf8);
 
-// Sorts type list items as the type list shows them: alphabetically with
-// ASCII letter case ignored, equal items in their original order.
-void sortTypeList(std::vector<std::string> &items);
+// Sorts type list items (converted titles, UTF-8 when utf8 is set, else
+// ISO-8859-2) as the type list shows them: alphabetically as a reader
+// expects (sortAlphabetically), equal items in their original order.
+void sortTypeList(std::vector<std::string> &items, bool utf8);
 
 // The index of the catalogue file whose converted title equals item; with
 // several, the last one in the table.

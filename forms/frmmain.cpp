@@ -115,9 +115,8 @@ void TForm1::FormCreate()
 
 void TForm1::showUnreadableCatalogue(const std::string &fileName, const std::string &reason)
 {
-    prompts_.showMessage(
-        this, QStringLiteral("%1: cannot be read (%2)")
-                  .arg(QFile::decodeName(QByteArray::fromStdString(fileName)), QString::fromStdString(reason)));
+    const std::string name = toProgramText(QFile::decodeName(QByteArray::fromStdString(fileName)), state_.Utf8Mode);
+    prompts_.showMessage(this, programText(unreadableCatalogueMessage(state_.messages, name, reason)));
 }
 
 void TForm1::fillTypeList(const CatalogueDiscovery &discovery)
@@ -160,11 +159,15 @@ void TForm1::ComboBox1Change()
     std::string error;
     std::optional<ComponentTable> table = openCatalogue(state_, fileName, &error);
     if (!table) {
-        // The grid keeps the catalogue it shows.
+        // The grid keeps the catalogue it shows, and the type list shows its
+        // item again.
         showUnreadableCatalogue(fileName, error);
+        if (shownItem_ >= 0 && shownItem_ < ComboBox1->count())
+            ComboBox1->setCurrentIndex(shownItem_);
         return;
     }
     lastReadCatalogue_ = fileName;
+    shownItem_ = index;
 
     gridModel_->beginReset();
     state_.table = std::move(*table);

@@ -112,7 +112,7 @@ void TForm1::MenuItem11Click()
     // Without a home folder there is no place for upgrades; the bundled set
     // keeps working.
     if (state_.folders.upgradeDir.empty()) {
-        prompts_.showMessage(this, message("frmmain.message48"));
+        prompts_.showMessage(this, message("frmmain.message50"));
         return;
     }
     if (Form6_ != nullptr)

@@ -1,6 +1,8 @@
 #include "text/textconversion.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace tavik {
 
@@ -26,6 +28,94 @@ const std::array<AccentEscape, 18> AccentEscapeTable = {{
     {{':', 'U'}, 220, {195, 156}},
 }};
 // clang-format on
+
+namespace {
+
+// The code point named by a character reference's digits, or nullopt when
+// they are malformed.
+std::optional<char32_t> referenceCodePoint(std::string_view digits)
+{
+    unsigned base = 10;
+    if (!digits.empty() && (digits.front() == 'x')) {
+        base = 16;
+        digits.remove_prefix(1);
+    }
+    if (digits.empty())
+        return std::nullopt;
+    char32_t value = 0;
+    for (char c : digits) {
+        unsigned digit;
+        if (c >= '0' && c <= '9')
+            digit = static_cast<unsigned>(c - '0');
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            digit = static_cast<unsigned>(c - 'a' + 10);
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            digit = static_cast<unsigned>(c - 'A' + 10);
+        else
+            return std::nullopt;
+        value = value * base + digit;
+        if (value > 0x10FFFF)
+            return std::nullopt;
+    }
+    return value;
+}
+
+// What a character reference stands for in a catalogue text.
+std::string referencedText(char32_t codePoint)
+{
+    if (codePoint > 0 && codePoint < 0x80)
+        return std::string(1, static_cast<char>(codePoint));
+    for (const AccentEscape &row : AccentEscapeTable) {
+        const char32_t letter = static_cast<char32_t>((row.utf8[0] & 0x1F) << 6 | (row.utf8[1] & 0x3F));
+        if (letter == codePoint)
+            return std::string(row.escape, 2);
+    }
+    return "?";
+}
+
+} // namespace
+
+std::string resolveCatalogueReferences(std::string_view raw)
+{
+    std::size_t amp = raw.find('&');
+    if (amp == std::string_view::npos)
+        return std::string(raw);
+    static constexpr std::pair<std::string_view, char> Entities[] = {
+        {"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"apos", '\''}, {"quot", '"'}};
+
+    std::string result;
+    result.reserve(raw.size());
+    std::size_t done = 0;
+    while (amp != std::string_view::npos) {
+        result.append(raw.substr(done, amp - done));
+        done = amp;
+        const std::size_t end = raw.find(';', amp + 1);
+        if (end != std::string_view::npos) {
+            const std::string_view name = raw.substr(amp + 1, end - amp - 1);
+            std::optional<std::string> replacement;
+            if (name.size() > 1 && name.front() == '#') {
+                if (const auto codePoint = referenceCodePoint(name.substr(1)))
+                    replacement = referencedText(*codePoint);
+            } else {
+                for (const auto &[entity, character] : Entities) {
+                    if (name == entity)
+                        replacement = std::string(1, character);
+                }
+            }
+            if (replacement) {
+                result += *replacement;
+                done = end + 1;
+            }
+        }
+        if (done == amp) { // not a reference: the "&" stays
+            result += '&';
+            ++done;
+        }
+        amp = raw.find('&', done);
+    }
+    result.append(raw.substr(done));
+    return result;
+}
 
 std::string CatalogueTextConversion(std::string_view text, bool utf8)
 {

@@ -26,6 +26,15 @@ std::string CatalogueTextConversion(std::string_view text, bool utf8);
 // table by the letter's UTF-8 bytes; every other byte stays as it is.
 std::string reencodeAccentLettersToUtf8(std::string_view text);
 
+// Resolves the entity and character references of a catalogue file's raw
+// text or attribute value as the catalogue format wants them: the five
+// predefined entities and references to ASCII characters become those
+// characters; a reference to an accented letter of the escape table becomes
+// the letter's two-character escape; a reference to any other character
+// becomes "?". Unknown or malformed references and all other bytes pass
+// unchanged, so a text keeps the format's own encoding.
+std::string resolveCatalogueReferences(std::string_view raw);
+
 // Case changes that touch the ASCII letters only.
 std::string asciiLower(std::string_view text);
 std::string asciiUpper(std::string_view text);

@@ -13,13 +13,37 @@ namespace tavik::tool {
 
 namespace {
 
+// Writes a cell so that every row stays one line of TAB-separated cells: a
+// TAB, CR or LF in it is written as \t, \r or \n, and a backslash as \\.
+void printCell(std::ostream &out, const std::string &text)
+{
+    for (char c : text) {
+        switch (c) {
+        case '\t':
+            out << "\\t";
+            break;
+        case '\r':
+            out << "\\r";
+            break;
+        case '\n':
+            out << "\\n";
+            break;
+        case '\\':
+            out << "\\\\";
+            break;
+        default:
+            out << c;
+        }
+    }
+}
+
 void printTable(std::ostream &out, const ComponentTable &table)
 {
     for (int row = 0; row < table.rowCount(); ++row) {
         for (int column = 0; column < table.columnCount(); ++column) {
             if (column > 0)
                 out << '\t';
-            out << table.cell(column, row);
+            printCell(out, table.cell(column, row));
         }
         out << '\n';
     }
@@ -121,8 +145,10 @@ int searchCommand(ToolContext &context, const Arguments &args)
         context.fail("frmparsearch.message09");
         return Failure;
     }
-    for (const std::string &name : result.names)
-        context.out << name << '\n';
+    for (const std::string &name : result.names) {
+        printCell(context.out, name);
+        context.out << '\n';
+    }
     return Success;
 }
 

@@ -14,7 +14,7 @@ CatalogueDiscovery ToolContext::discover()
 {
     CatalogueDiscovery found = discoverCatalogues(state.folders.databaseDir, state.Utf8Mode);
     for (const UnreadableCatalogue &file : found.unreadable)
-        err << file.fileName << ": cannot be read (" << file.reason << ")\n";
+        err << unreadableCatalogueMessage(state.messages, file.fileName, file.reason) << '\n';
     return found;
 }
 
@@ -33,7 +33,7 @@ std::optional<ComponentTable> ToolContext::loadTable(const std::string &title)
     std::string error;
     auto table = openCatalogue(state, fileName, &error);
     if (!table)
-        err << fileName << ": cannot be read (" << error << ")\n";
+        err << unreadableCatalogueMessage(state.messages, fileName, error) << '\n';
     return table;
 }
 

@@ -1,3 +1,4 @@
+#include "app/programstate.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/datasheetboxes.h"
 #include "catalogue/discovery.h"
@@ -51,7 +52,8 @@ amplifier {45 V}</cpld>
     }
     EXPECT_EQ(table.pinout(1), " 1:\tCollector\r\n 2:\tBase\r\n 3:\tEmitter\r\n");
     EXPECT_EQ(table.description(1), "General purpose\namplifier {45 V}");
-    EXPECT_EQ(pinoutBoxLines(table.pinout(1)), (std::vector<std::string>{" 1:\tCollector", " 2:\tBase", " 3:\tEmitter"}));
+    EXPECT_EQ(pinoutBoxLines(table.pinout(1)),
+              (std::vector<std::string>{" 1:\tCollector", " 2:\tBase", " 3:\tEmitter"}));
     EXPECT_EQ(descriptionBoxLines(table.description(1)),
               (std::vector<std::string>{"General purpose", "amplifier <45 V>"}));
 }
@@ -72,12 +74,12 @@ TEST(CatalogueReading, ReadingModel)
     // element without children gives an empty text; a pin without attributes
     // an empty label; prmt values beyond the titles have no column; the last
     // child of the root still gets its row.
-    const ComponentTable table = load(dir, catalogue(Header +
-                                                     "<component><cpnm>A &amp; B</cpnm><cpds/><cppc>SOT&lt;23&gt;</cppc>"
-                                                     "<cpld>one\r\ntwo\rthree</cpld><cppn>Gate</cppn>"
-                                                     "<prmt>1</prmt><prmt>2</prmt><prmt>3</prmt></component>\n"
-                                                     "<!-- between -->\n"
-                                                     "<component><cpnm>first</cpnm><cpnm>LAST</cpnm><prmt>7</prmt></component>"));
+    const ComponentTable table =
+        load(dir, catalogue(Header + "<component><cpnm>A &amp; B</cpnm><cpds/><cppc>SOT&lt;23&gt;</cppc>"
+                                     "<cpld>one\r\ntwo\rthree</cpld><cppn>Gate</cppn>"
+                                     "<prmt>1</prmt><prmt>2</prmt><prmt>3</prmt></component>\n"
+                                     "<!-- between -->\n"
+                                     "<component><cpnm>first</cpnm><cpnm>LAST</cpnm><prmt>7</prmt></component>"));
     ASSERT_EQ(table.rowCount(), 4);
     EXPECT_EQ(table.cell(0, 1), "A & B");
     EXPECT_EQ(table.cell(1, 1), "");
@@ -97,8 +99,8 @@ TEST(CatalogueReading, ReadingModel)
 TEST(CatalogueReading, WithoutParametersThereAreThreeColumns)
 {
     TempDir dir;
-    const ComponentTable table = load(
-        dir, catalogue("<header><dscr>T</dscr></header><component><cpnm>Q1</cpnm></component><!-- end -->"));
+    const ComponentTable table =
+        load(dir, catalogue("<header><dscr>T</dscr></header><component><cpnm>Q1</cpnm></component><!-- end -->"));
     EXPECT_EQ(table.columnCount(), 3);
     EXPECT_EQ(table.rowCount(), 2); // a trailing comment adds no empty row
 }
@@ -117,8 +119,8 @@ TEST(CatalogueReading, EveryComponentOfALargeFileIsRead)
 TEST(CatalogueReading, DamagedFilesAreReported)
 {
     TempDir dir;
-    for (const std::string &content : {std::string("<catalogue><header>"), std::string(""), std::string("not xml"),
-                                       std::string("<a></b>")}) {
+    for (const std::string &content :
+         {std::string("<catalogue><header>"), std::string(""), std::string("not xml"), std::string("<a></b>")}) {
         writeFile(dir / "bad.trcx", content);
         std::string error;
         EXPECT_FALSE(loadComponentTable(dir / "bad.trcx", Titles, false, &error)) << content;
@@ -128,6 +130,45 @@ TEST(CatalogueReading, DamagedFilesAreReported)
     EXPECT_FALSE(loadComponentTable(dir / "missing.trcx", Titles, false));
     std::filesystem::create_directory(dir / "folder.trcx");
     EXPECT_FALSE(readCatalogueTitles(dir / "folder.trcx"));
+}
+
+TEST(CatalogueReading, DamagedFileReasonNamesTheLine)
+{
+    TempDir dir;
+    writeFile(dir / "bad.trcx", "<catalogue>\n<header>\n<dscr>x</dscr>\n</catalogue>\n");
+    std::string error;
+    EXPECT_FALSE(loadComponentTable(dir / "bad.trcx", Titles, false, &error));
+    EXPECT_EQ(error, "Start-end tags mismatch, line 4");
+    error.clear();
+    EXPECT_FALSE(readCatalogueTitles(dir / "bad.trcx", &error));
+    EXPECT_EQ(error, "Start-end tags mismatch, line 4");
+
+    // The program's message names the file, then gives the reason.
+    MessageTable messages;
+    EXPECT_EQ(unreadableCatalogueMessage(messages, "bad.trcx", error),
+              "The catalogue file bad.trcx is damaged and is skipped: Start-end tags mismatch, line 4");
+}
+
+TEST(CatalogueReading, AComponentBeforeTheHeaderKeepsTheTitles)
+{
+    TempDir dir;
+    const std::string xml =
+        catalogue("<component><cpnm>FIRST</cpnm><cpds>f</cpds><cppc>TO-3</cppc><prmt>9</prmt>"
+                  "<cpld>gone</cpld></component>" +
+                  Header + "<component><cpnm>Q1</cpnm><cppc>TO-92</cppc><prmt>1</prmt></component>");
+    const ComponentTable table = load(dir, xml);
+    ASSERT_EQ(table.rowCount(), 3);
+    const std::vector<std::string> titles{"Type", "Function", "Package", "Vceo [V]", "Ic [mA]"};
+    for (int c = 0; c < 5; ++c)
+        EXPECT_EQ(table.cell(c, 0), titles[static_cast<std::size_t>(c)]);
+    EXPECT_EQ(table.description(0), "");
+    EXPECT_EQ(table.cell(0, 1), ""); // the header's position
+    EXPECT_EQ(table.cell(0, 2), "Q1");
+
+    bool named = false;
+    for (const CatalogueFinding &finding : checkCatalogueStructure(dir / "test.trcx"))
+        named = named || (finding.component == "FIRST" && finding.what.find("not shown") != std::string::npos);
+    EXPECT_TRUE(named);
 }
 
 TEST(CatalogueReading, TitlesOfEveryDscr)

@@ -1,5 +1,7 @@
 #include "app/programstate.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/datasheetboxes.h"
+#include "catalogue/discovery.h"
 #include "export/datasheet.h"
 #include "export/datasheetname.h"
 #include "export/replacingfile.h"
@@ -76,7 +78,7 @@ TEST_P(ExportDatasheetReference, WritesTheReferenceFileByteForByte)
         EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"sheet.txt"});
         return;
     }
-    const std::string picture = packagePictureName(table.cell(2, 1));
+    const std::string picture = packagePictureName(table.cell(2, 1)).value();
     if (c.pictureExists) {
         EXPECT_TRUE(written) << error;
         EXPECT_EQ(readFile(folder.path() / "pics" / picture), readFile(LibraryDir / "package" / picture));
@@ -388,3 +390,69 @@ TEST(ExportDatasheetSize, NoLimitOnColumnsOrBoxLines)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------
+// Character references in a catalogue file: a reference to an accented letter
+// of the escape table becomes its escape, any other one outside ASCII "?",
+// so every view shows the letter in its own encoding.
+
+TEST(CharacterReferences, ShowTheirLettersInEveryViewOfBothModes)
+{
+    const fs::path library = fs::path(TAVIK_SOURCE_DIR) / "tests" / "fixtures" / "references";
+    struct Mode
+    {
+        bool utf8;
+        std::string title, function, description, pin;
+    };
+    const Mode modes[] = {
+        {false,
+         "Di\xF3"
+         "d\xE1"
+         "k ? A",
+         "Kapcsol\xF3 \xF5\xDB ?",
+         "Le\xED"
+         "r\xE1"
+         "s ? <k\xF6"
+         "z\xF6"
+         "s> & ?",
+         " B\xF5:\t\xD6"
+         "n"},
+        {true,
+         "Di\xC3\xB3"
+         "d\xC3\xA1"
+         "k ? A",
+         "Kapcsol\xC3\xB3 \xC5\x91\xC5\xB0 ?",
+         "Le\xC3\xAD"
+         "r\xC3\xA1"
+         "s ? <k\xC3\xB6"
+         "z\xC3\xB6"
+         "s> & ?",
+         " B\xC5\x91:\t\xC3\x96"
+         "n"},
+    };
+    // The boxes always hold the single-byte form.
+    const Mode &boxes = modes[0];
+    for (const Mode &mode : modes) {
+        SCOPED_TRACE(mode.utf8 ? "UTF-8" : "ISO-8859-2");
+        const CatalogueDiscovery found = discoverCatalogues(library, mode.utf8);
+        EXPECT_EQ(found.typeList, std::vector<std::string>{mode.title});
+
+        const MessageTable messages;
+        std::string error;
+        const auto table =
+            loadComponentTable(library / "references.trcx", fixedColumnTitles(messages), mode.utf8, &error);
+        ASSERT_TRUE(table) << error;
+        EXPECT_EQ(table->cell(1, 1), mode.function);
+        EXPECT_EQ(pinoutBoxLines(table->pinout(1)), std::vector<std::string>{boxes.pin});
+        EXPECT_EQ(descriptionBoxLines(table->description(1)), std::vector<std::string>{boxes.description});
+
+        const DatasheetSource source{*table, 1, mode.utf8, messages, library, HomePage};
+        const std::string text = textDatasheet(source);
+        const std::string html = htmlDatasheet(source);
+        for (const std::string *page : {&text, &html}) {
+            EXPECT_NE(page->find(mode.function), std::string::npos) << *page;
+            EXPECT_NE(page->find(mode.description), std::string::npos) << *page;
+            EXPECT_NE(page->find(mode.pin), std::string::npos) << *page;
+        }
+    }
+}

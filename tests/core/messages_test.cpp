@@ -83,7 +83,7 @@ TEST(MessageTable, HoldsEveryKeyWithItsDefault)
     EXPECT_EQ(perUnit, (std::map<std::string, int>{{"frmabout", 4},
                                                    {"frmcompare", 7},
                                                    {"frmfind", 7},
-                                                   {"frmmain", 48},
+                                                   {"frmmain", 50},
                                                    {"frmparsearch", 10},
                                                    {"frmreplace", 14},
                                                    {"frmsort", 4},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 using tavik::CatalogueTextConversion;
+using tavik::resolveCatalogueReferences;
 
 namespace {
 
@@ -15,7 +16,8 @@ struct ConversionCase
 };
 
 class ConversionTest : public ::testing::TestWithParam<ConversionCase>
-{};
+{
+};
 
 TEST_P(ConversionTest, ConvertsBothForms)
 {
@@ -55,3 +57,30 @@ TEST(TextConversion, CaseChangesTouchAsciiOnly)
 }
 
 } // namespace
+
+TEST(CatalogueReferences, BecomeEscapesQuestionMarksOrTheirAsciiCharacters)
+{
+    struct Case
+    {
+        const char *raw;
+        const char *resolved;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"plain", "plain"},
+        {"&lt;&gt;&amp;&apos;&quot;", "<>&'\""},
+        {"&#65;&#x42;&#X43;&#x0000044;", "AB&#X43;D"},   // "&#X" is no reference: it stays
+        {"&#225;&#233;&#237;&#243;&#250;", "`a`e`i`o`u"},
+        {"&#193;&#201;&#205;&#211;&#218;", "`A`E`I`O`U"},
+        {"&#x151;&#x150;&#x171;&#x170;", "\"o\"O\"u\"U"},
+        {"&#246;&#252;&#214;&#220;", ":o:u:O:U"},
+        {"&#8364; &#228; &#x10FFFF; &#0;", "? ? ? ?"}, // outside the table (a umlaut too)
+        {"raw \xC3\xA9 \xE9 bytes", "raw \xC3\xA9 \xE9 bytes"},
+        {"&unknown; &amp &#; &#x; &#12a; &#99999999;", "&unknown; &amp &#; &#x; &#12a; &#99999999;"},
+        {"a && b &", "a && b &"},
+        {"&amp;#237;", "&#237;"},                          // resolved once only
+    };
+    // clang-format on
+    for (const Case &c : cases)
+        EXPECT_EQ(resolveCatalogueReferences(c.raw), c.resolved) << c.raw;
+}
