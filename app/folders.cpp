@@ -22,9 +22,12 @@ fs::path executableFolder()
 
 fs::path homeFolder()
 {
-    if (const char *home = std::getenv("HOME"); home && *home)
+    // As the platform does: $HOME, else the password database's entry. Only
+    // an absolute folder counts; a relative one would depend on the folder
+    // the program was started in.
+    if (const char *home = std::getenv("HOME"); home && fs::path(home).is_absolute())
         return home;
-    if (const passwd *entry = getpwuid(getuid()); entry && entry->pw_dir)
+    if (const passwd *entry = getpwuid(getuid()); entry && entry->pw_dir && fs::path(entry->pw_dir).is_absolute())
         return entry->pw_dir;
     return {};
 }
@@ -33,16 +36,22 @@ fs::path userDataFolder(const fs::path &profileDir, const char *xdgDataHome)
 {
     if (xdgDataHome && *xdgDataHome && fs::path(xdgDataHome).is_absolute())
         return fs::path(xdgDataHome) / "tavik";
+    if (!profileDir.is_absolute())
+        return {}; // no home folder: no user data folder at all
     return profileDir / ".local" / "share" / "tavik";
 }
 
 fs::path upgradeFolder(const fs::path &userDataDir)
 {
+    if (userDataDir.empty())
+        return {};
     return userDataDir / "zevuv";
 }
 
 void createUserFolders(const fs::path &userDataDir, const fs::path &upgradeDir)
 {
+    if (userDataDir.empty() || upgradeDir.empty())
+        return;
     // The data home (~/.local/share) may be missing on a fresh account.
     std::error_code parentError;
     fs::create_directories(userDataDir.parent_path(), parentError);
@@ -77,23 +86,19 @@ fs::path chooseLibraryDir(const fs::path &programDir, const std::string &languag
 
 fs::path chooseDatabaseDir(const fs::path &libraryDir, const fs::path &upgradeDir)
 {
-    return folderHolds(upgradeDir, "version.txt") ? upgradeDir : libraryDir;
+    return !upgradeDir.empty() && folderHolds(upgradeDir, "version.txt") ? upgradeDir : libraryDir;
 }
 
 fs::path messageCatalogueFile(const fs::path &programDir, const LanguageChoice &language)
 {
-    return programDir / "message" /
-           ("tavik_" + language.languageCode + (language.utf8Mode ? ".UTF-8.mo" : ".mo"));
+    return programDir / "message" / ("tavik_" + language.languageCode + (language.utf8Mode ? ".UTF-8.mo" : ".mo"));
 }
 
 fs::path programVersionMarkerPath(const fs::path &userDataDir)
 {
+    if (userDataDir.empty())
+        return {};
     return userDataDir / "zevuv_prog_version.txt";
-}
-
-fs::path packagePicturePath(const fs::path &databaseDir, const std::string &package)
-{
-    return databaseDir / "package" / (asciiLower(package) + ".png");
 }
 
 } // namespace tavik

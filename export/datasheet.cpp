@@ -1,6 +1,7 @@
 #include "export/datasheet.h"
 
 #include "catalogue/datasheetboxes.h"
+#include "catalogue/packagepicture.h"
 #include "export/replacingfile.h"
 #include "text/settings.h"
 #include "text/textconversion.h"
@@ -123,7 +124,9 @@ std::string htmlDatasheet(const DatasheetSource &source)
     out.add("<b>" + m.text("frmmain.message02") + ": </b>" + package + "<br>");
     out.add("</td>");
     out.add("<td width=200>");
-    out.add(R"(<img src="pics/)" + packagePictureName(package) +
+    // A package name that has no picture file name (packagePictureName)
+    // keeps the picture's place without a file.
+    out.add(R"(<img src="pics/)" + packagePictureName(package).value_or(std::string()) +
             R"(" name="" alt="" align=bottom width=200 height=200 border=0>)");
     out.add("</td>");
     out.add("</tr>");
@@ -152,20 +155,17 @@ std::string htmlDatasheet(const DatasheetSource &source)
     return out.take();
 }
 
-std::string packagePictureName(const std::string &package)
-{
-    return asciiLower(package) + ".png";
-}
-
 bool copyPackagePicture(const fs::path &databaseDir, const std::string &package, const fs::path &pageFolder,
                         std::string *error)
 {
-    const std::string name = packagePictureName(package);
-    // The name comes from the catalogue: it must not reach outside "pics".
-    if (name.find('/') != std::string::npos || name.find('\0') != std::string::npos)
+    // The name comes from the catalogue: it must reach neither outside the
+    // set's "package" folder nor outside "pics".
+    const std::optional<fs::path> picture = packagePicturePath(databaseDir, package);
+    if (!picture)
         return fail(error, "package name is no file name: " + package);
+    const fs::path &source = *picture;
+    const std::string name = source.filename().string();
 
-    const fs::path source = databaseDir / "package" / name;
     std::error_code ec;
     if (!fs::is_regular_file(source, ec))
         return fail(error, "no package picture " + source.string());
@@ -206,6 +206,12 @@ bool WriteHtmlDatasheet(const DatasheetSource &source, const fs::path &fileName,
         return false;
     const fs::path folder = fileName.has_parent_path() ? fileName.parent_path() : fs::path(".");
     return copyPackagePicture(source.DatabaseDir, source.table.cell(PackageColumn, source.row), folder, error);
+}
+
+bool WriteDatasheet(const DatasheetSource &source, DatasheetFormat format, const fs::path &fileName, std::string *error)
+{
+    return format == DatasheetFormat::Html ? WriteHtmlDatasheet(source, fileName, error)
+                                           : WriteTextDatasheet(source, fileName, error);
 }
 
 } // namespace tavik

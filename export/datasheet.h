@@ -2,6 +2,7 @@
 
 #include "text/messages.h"
 #include "catalogue/componenttable.h"
+#include "export/datasheetname.h"
 
 #include <filesystem>
 #include <string>
@@ -30,11 +31,6 @@ std::string textDatasheet(const DatasheetSource &source);
 // texts may carry markup (braces in the catalogue become angle brackets).
 std::string htmlDatasheet(const DatasheetSource &source);
 
-// The file name of a package's picture, in the catalogue's "package" folder
-// and in the "pics" folder beside a page: the package name with A-Z
-// lower-cased, plus ".png".
-std::string packagePictureName(const std::string &package);
-
 // Copies the package's picture from DatabaseDir/package into pageFolder/pics,
 // creating "pics" when missing and overwriting a picture of the same name.
 // A missing, unreadable or empty source, or a package name that is no plain
@@ -52,5 +48,10 @@ bool WriteTextDatasheet(const DatasheetSource &source, const std::filesystem::pa
                         std::string *error = nullptr);
 bool WriteHtmlDatasheet(const DatasheetSource &source, const std::filesystem::path &fileName,
                         std::string *error = nullptr);
+
+// Writes the datasheet in the chosen format: WriteHtmlDatasheet or
+// WriteTextDatasheet. The save command and tavik-tool both choose here.
+bool WriteDatasheet(const DatasheetSource &source, DatasheetFormat format, const std::filesystem::path &fileName,
+                    std::string *error = nullptr);
 
 } // namespace tavik

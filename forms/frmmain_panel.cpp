@@ -4,7 +4,7 @@
 #include "forms/frmmain.h"
 
 #include "catalogue/datasheetboxes.h"
-#include "export/datasheet.h"
+#include "catalogue/packagepicture.h"
 #include "forms/textcodec.h"
 
 #include <QApplication>
@@ -55,11 +55,12 @@ void TForm1::StringGrid1Selection()
     showFromStart(Memo2, hasRow ? boxText(descriptionBoxLines(state_.table.description(row))) : QString());
 
     // Every component of a package shows the package's picture, found by the
-    // package name with its ASCII letters lower-cased.
+    // package name with its ASCII letters lower-cased; a name that would
+    // reach outside the "package" folder shows none.
     const std::string package = hasRow ? state_.table.cell(PackageColumn, row) : std::string();
-    const std::filesystem::path file = state_.folders.databaseDir / "package" / packagePictureName(package);
+    const std::optional<std::filesystem::path> file = packagePicturePath(state_.folders.databaseDir, package);
     QImage picture;
-    if (!hasRow || !picture.load(QString::fromStdString(file.string()), "PNG")) {
+    if (!hasRow || !file || !picture.load(QString::fromStdString(file->string()), "PNG")) {
         Image1->clear();
         return;
     }

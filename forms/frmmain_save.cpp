@@ -46,9 +46,7 @@ void TForm1::MenuItem10Click()
 
     const DatasheetSource source{state_.table, row, state_.Utf8Mode, state_.messages, state_.folders.databaseDir,
                                  homePageUrl()};
-    const bool written =
-        *format == DatasheetFormat::Html ? WriteHtmlDatasheet(source, fileName) : WriteTextDatasheet(source, fileName);
-    if (!written)
+    if (!WriteDatasheet(source, *format, fileName))
         prompts_.showMessage(this, message("frmmain.message20"));
 }
 

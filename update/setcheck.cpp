@@ -2,6 +2,7 @@
 
 #include "catalogue/discovery.h"
 #include "catalogue/numberreading.h"
+#include "catalogue/packagepicture.h"
 #include "export/datasheet.h"
 
 #include <pugixml.hpp>
@@ -83,8 +84,8 @@ std::set<std::string> packagesWithoutPicture(const fs::path &dir)
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        if (!line.empty())
-            names.insert(packagePictureName(line));
+        if (const std::optional<std::string> name = packagePictureName(line))
+            names.insert(*name);
     }
     return names;
 }
@@ -167,9 +168,12 @@ std::vector<SetFinding> checkCatalogueSet(const fs::path &dir, const FixedColumn
             if (name.empty())
                 continue; // no component in this row; the structure check names it
             const std::string &package = table->cell(PackageColumn, row);
-            const std::string picture = packagePictureName(package);
-            if (!package.empty() && packagesChecked.insert(picture).second &&
-                !folderHoldsFile(dir / "package", picture))
+            const std::optional<fs::path> picture = packagePicturePath(dir, package);
+            if (!picture)
+                report(file.FileName, name, "package '" + package + "' is no picture file name; no picture is shown",
+                       false);
+            else if (!package.empty() && packagesChecked.insert(picture->filename().string()).second &&
+                     !folderHoldsFile(picture->parent_path(), picture->filename().string()))
                 report(file.FileName, name, "package '" + package + "' has no picture", false);
             for (int column = FirstParameterColumn; column < table->columnCount(); ++column) {
                 const std::string &cell = table->cell(column, row);

@@ -43,9 +43,7 @@ int exportCommand(ToolContext &context, const Arguments &args)
     const DatasheetSource source{
         *table, *row, context.state.Utf8Mode, context.state.messages, context.state.folders.databaseDir, homePageUrl()};
     std::string error;
-    const bool written = *format == DatasheetFormat::Html ? WriteHtmlDatasheet(source, fileName, &error)
-                                                          : WriteTextDatasheet(source, fileName, &error);
-    if (!written) {
+    if (!WriteDatasheet(source, *format, fileName, &error)) {
         context.fail("frmmain.message20");
         context.err << "tavik-tool: " << error << '\n';
         return Failure;

@@ -91,6 +91,12 @@ int upgradeCommand(ToolContext &context, const Arguments &args)
 {
     if (args.size() == 1 && args[0] == "check")
         return check(context);
+    // Without a home folder there is no place for upgrades.
+    if (context.state.folders.upgradeDir.empty() && !args.empty() &&
+        (args[0] == "install" || args[0] == "download" || args[0] == "remove")) {
+        context.fail("frmmain.message48");
+        return Failure;
+    }
     if (args.size() == 2 && args[0] == "install")
         return install(context, args[1]);
     if (args.size() == 1 && args[0] == "download")

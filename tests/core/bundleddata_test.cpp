@@ -3,13 +3,14 @@
 // what a user relies on when starting the program on its bundled data.
 
 #include "app/folders.h"
-#include "text/mofile.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/discovery.h"
 #include "catalogue/numberreading.h"
+#include "catalogue/packagepicture.h"
 #include "catalogue/parametersearch.h"
-#include "text/textconversion.h"
 #include "testsupport.h"
+#include "text/mofile.h"
+#include "text/textconversion.h"
 
 #include <gtest/gtest.h>
 
@@ -175,7 +176,8 @@ TEST_P(BundledSet, EveryCatalogueFileIsSoundForTheUser)
             const std::string &package = table.cell(2, row);
             ASSERT_FALSE(package.empty());
             // A package has a picture unless the set lists it as having none.
-            EXPECT_NE(fs::is_regular_file(packagePicturePath(dir, package)), withoutPicture.count(package) == 1)
+            EXPECT_NE(fs::is_regular_file(packagePicturePath(dir, package).value_or(fs::path())),
+                      withoutPicture.count(package) == 1)
                 << "picture of " << package;
 
             for (int column = 3; column < table.columnCount(); ++column) {

@@ -2,6 +2,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/datasheetboxes.h"
 #include "catalogue/discovery.h"
+#include "catalogue/packagepicture.h"
 #include "export/datasheet.h"
 #include "export/datasheetname.h"
 #include "export/replacingfile.h"

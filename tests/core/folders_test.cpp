@@ -1,9 +1,12 @@
 #include "app/folders.h"
 #include "app/programstate.h"
+#include "catalogue/packagepicture.h"
 #include "testsupport.h"
 #include "update/upgrade.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using namespace tavik;
 using namespace tavik::testing;
@@ -28,7 +31,40 @@ TEST(Folders, UserFoldersAreCreatedAndAgainWithoutComplaint)
     }
     EXPECT_EQ(programVersionMarkerPath(userData), userData / "zevuv_prog_version.txt");
     EXPECT_EQ(upgradeArchivePath(upgrade, "en"), upgrade / "trcx-zevuv-current-en.zip");
-    EXPECT_EQ(packagePicturePath("/db", "TO-92"), fs::path("/db/package/to-92.png"));
+}
+
+TEST(Folders, PackagePicturePathStaysInThePackageFolder)
+{
+    struct Case
+    {
+        const char *package;
+        const char *path; // nullptr: no picture
+    };
+    const Case cases[] = {
+        {"TO-92", "/db/package/to-92.png"},
+        {"SOT23", "/db/package/sot23.png"},
+        {"", "/db/package/.png"},
+        {"T\xd6-3", "/db/package/t\xd6-3.png"}, // only A-Z are lower-cased
+        {"a..b", nullptr},
+        {"..", nullptr},
+        {"../../etc/x", nullptr},
+        {"sub/TO-92", nullptr},
+        {"/etc/passwd", nullptr},
+        {"/", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.package);
+        const auto path = packagePicturePath("/db", c.package);
+        if (c.path) {
+            ASSERT_TRUE(path);
+            EXPECT_EQ(*path, fs::path(c.path));
+            EXPECT_EQ(packagePictureName(c.package), path->filename().string());
+        } else {
+            EXPECT_FALSE(path);
+            EXPECT_FALSE(packagePictureName(c.package));
+        }
+    }
+    EXPECT_FALSE(packagePicturePath("/db", std::string("to\0-92", 6)));
 }
 
 TEST(Folders, ACreationFailureIsPassedOver)
@@ -63,6 +99,52 @@ TEST(Folders, ChoicesOfHelpLibraryAndDatabase)
     fs::remove(upgrade / "version.txt");
     writeFile(upgrade / "version.txt", "261216-en\n");
     EXPECT_EQ(chooseDatabaseDir(program / "library" / "library_en", upgrade), upgrade);
+}
+
+TEST(Folders, WithoutAHomeFolderThereIsNoUserDataFolder)
+{
+    TempDir dir;
+    EXPECT_EQ(userDataFolder("", nullptr), fs::path());
+    EXPECT_EQ(userDataFolder("relative/home", ""), fs::path());
+    EXPECT_EQ(userDataFolder("", "/xdg/data"), fs::path("/xdg/data/tavik")); // its own absolute place
+    EXPECT_EQ(upgradeFolder(fs::path()), fs::path());
+    EXPECT_EQ(programVersionMarkerPath(fs::path()), fs::path());
+
+    // Started in a folder of its own: nothing is created or read there.
+    const fs::path started = dir / "started-here";
+    fs::create_directories(started);
+    writeFile(started / "version.txt", "261216-xx\n"); // would pass for an upgrade
+    const fs::path before = fs::current_path();
+    fs::current_path(started);
+    StartupEnvironment environment;
+    environment.programDir = dir / "program";
+    ProgramState state;
+    prepareProgramState(state, environment);
+    fs::current_path(before);
+    EXPECT_TRUE(state.folders.userDataDir.empty());
+    EXPECT_TRUE(state.folders.upgradeDir.empty());
+    EXPECT_EQ(state.folders.databaseDir, dir / "program" / "library" / "library_en");
+    EXPECT_EQ(folderEntries(started), std::vector<std::string>{"version.txt"});
+}
+
+TEST(Folders, HomeFolderIsAbsoluteOrFromThePasswordFile)
+{
+    const char *saved = std::getenv("HOME");
+    const std::string savedHome = saved ? saved : "";
+    for (const char *home : {"relative/home", ""}) {
+        setenv("HOME", home, 1);
+        const fs::path found = homeFolder();
+        EXPECT_TRUE(found.empty() || found.is_absolute()) << found;
+    }
+    unsetenv("HOME");
+    const fs::path found = homeFolder();
+    EXPECT_TRUE(found.empty() || found.is_absolute()) << found;
+    setenv("HOME", "/absolute/home", 1);
+    EXPECT_EQ(homeFolder(), fs::path("/absolute/home"));
+    if (saved)
+        setenv("HOME", savedHome.c_str(), 1);
+    else
+        unsetenv("HOME");
 }
 
 TEST(Folders, ProgramStateTakesThemTogether)

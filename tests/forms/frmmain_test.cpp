@@ -12,8 +12,11 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -103,7 +106,15 @@ private slots:
     void typeSearch();
     void descriptionToggleAndGridLayout();
     void autoFillSpreadsTheGridWidth();
+    void autoFillLeavesRoomForTheScrollBar();
+    void clientAreaBelowTheMenuBar_data();
+    void clientAreaBelowTheMenuBar();
     void copiesTheBoxes();
+    void damagedCatalogueMessageInHungarian();
+    void characterReferencesInBothModes_data();
+    void characterReferencesInBothModes();
+    void pictureNamesStayInThePackageFolder();
+    void withoutHomeFolderUpgradesAreUnavailable();
     void helpViewerFromPath();
 };
 
@@ -148,7 +159,9 @@ void MainWindowTest::skipsADamagedCatalogue()
 
     const QStringList messages = program.prompts.messages();
     QCOMPARE(messages.size(), 1);
-    QVERIFY2(messages.first().contains(QStringLiteral("broken.trcx")), qPrintable(messages.first()));
+    QVERIFY2(messages.first().startsWith(QStringLiteral("The catalogue file broken.trcx is damaged and is skipped: ")),
+             qPrintable(messages.first()));
+    QVERIFY2(messages.first().endsWith(QStringLiteral(", line 1")), qPrintable(messages.first()));
     QCOMPARE(form.ComboBox1->count(), 2);
     QCOMPARE(form.ComboBox1->itemText(0), QStringLiteral("Power"));
     QCOMPARE(form.ComboBox1->itemText(1), QStringLiteral("Small NPN"));
@@ -157,13 +170,16 @@ void MainWindowTest::skipsADamagedCatalogue()
 
     // A catalogue that turns bad after start-up is reported and the grid
     // keeps what it shows.
-    installation.writeFile("library/library_en/npn.trcx", "<catalogue>");
+    // The type list shows the shown catalogue's item again.
+    installation.writeFile("library/library_en/npn.trcx", "<catalogue>\n<header>\n</catalogue>");
     program.prompts.clear();
     form.ComboBox1->setCurrentIndex(1);
     form.ComboBox1Change();
-    QCOMPARE(program.prompts.messages().size(), 1);
-    QVERIFY(program.prompts.messages().first().contains(QStringLiteral("npn.trcx")));
+    QCOMPARE(program.prompts.messages(), QStringList{QStringLiteral("The catalogue file npn.trcx is damaged and is "
+                                                                    "skipped: Start-end tags mismatch, line 3")});
     QCOMPARE(gridRow(form, 0).first(), QStringLiteral("2N3055"));
+    QCOMPARE(form.ComboBox1->currentText(), QStringLiteral("Power"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Tavik/Transistors/Power"));
 }
 
 void MainWindowTest::loadsTheChosenCatalogue()
@@ -323,6 +339,68 @@ void MainWindowTest::autoFillSpreadsTheGridWidth()
     QCOMPARE(titles->sectionSize(6), 72);
 }
 
+void MainWindowTest::autoFillLeavesRoomForTheScrollBar()
+{
+    TestInstallation installation;
+    std::string components;
+    for (int i = 0; i < 60; ++i)
+        components += componentXml("X" + std::to_string(i), "f", "p", {}, "", {"1", "2", "3", "4"});
+    installation.writeFile("library/library_en/long.trcx", catalogueXml("Long", {"A", "B", "C", "D"}, components));
+    installation.writeFile("library/library_en/version.txt", "261215-en\n");
+    TestProgram program(installation.environment("en_US"));
+    TForm1 &form = *program.Form1;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_VERIFY(form.StringGrid1->verticalScrollBar()->isVisible());
+
+    form.MenuItem9->trigger();
+    const int room = form.StringGrid1->viewport()->width();
+    QVERIFY(room < form.StringGrid1->width());
+    QHeaderView *titles = form.StringGrid1->horizontalHeader();
+    for (int column = 0; column < 6; ++column)
+        QCOMPARE(titles->sectionSize(column), room / 7);
+    QCOMPARE(titles->sectionSize(6), room / 7 + room % 7);
+    QTest::qWait(50);
+    QVERIFY(!form.StringGrid1->horizontalScrollBar()->isVisible());
+}
+
+// The area below the menu bar is 716 x 451 in every language, with the
+// status bar at its bottom and Bevel2 filling the rest.
+void MainWindowTest::clientAreaBelowTheMenuBar_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::newRow("English") << "en_US";
+    QTest::newRow("Hungarian") << "hu_HU";
+    QTest::newRow("Hungarian UTF-8") << "hu_HU.UTF-8";
+}
+
+void MainWindowTest::clientAreaBelowTheMenuBar()
+{
+    QFETCH(QString, lang);
+    StandardInstallation installation;
+    installation.copyMessages();
+    const std::string code = lang.left(2).toStdString();
+    if (code != "en") {
+        for (const char *name : {"npn.trcx", "power.trcx", "version.txt"})
+            installation.writeFile("library/library_" + code + "/" + name, readFile(installation.libraryDir() / name));
+    }
+    const QByteArray langBytes = lang.toLatin1();
+    TestProgram program(installation.environment(langBytes.constData()));
+    TForm1 &form = *program.Form1;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(!form.MenuItem1->title().isEmpty());
+
+    const int menuBottom = form.menuBar()->geometry().bottom();
+    QVERIFY(form.menuBar()->height() > 10);
+    QCOMPARE(form.width(), 716);
+    QCOMPARE(form.height() - form.menuBar()->height(), 451);
+    QCOMPARE(form.centralWidget()->geometry(), QRect(0, menuBottom + 1, 716, 431));
+    QCOMPARE(form.Bevel2->geometry(), QRect(0, 0, 716, 431));
+    QCOMPARE(form.statusBar()->geometry(), QRect(0, menuBottom + 1 + 431, 716, 20));
+    QCOMPARE(form.statusBar()->geometry().bottom(), form.height() - 1);
+}
+
 void MainWindowTest::copiesTheBoxes()
 {
     SmallNpnProgram started;
@@ -340,6 +418,91 @@ void MainWindowTest::copiesTheBoxes()
     form.MenuItem20Click();
     QCOMPARE(QApplication::clipboard()->text(),
              QStringLiteral("BC547 small-signal transistor.\nSecond line \u00e1 <x>.\n"));
+}
+
+void MainWindowTest::damagedCatalogueMessageInHungarian()
+{
+    StandardInstallation installation;
+    installation.copyMessages();
+    installation.writeFile("library/library_en/broken.trcx", "<catalogue><header><dscr>Broken</dscr>");
+    TestProgram program(installation.environment("hu_HU"));
+    const QStringList messages = program.prompts.messages();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(
+        messages.first().startsWith(QString::fromUtf8("A(z) broken.trcx katalógusfájl sérült, a program kihagyja: ")),
+        qPrintable(messages.first()));
+    QVERIFY2(messages.first().endsWith(QStringLiteral(", line 1")), qPrintable(messages.first()));
+    QCOMPARE(program.Form1->ComboBox1->count(), 2);
+}
+
+// References to accented letters show those letters in the type list, the
+// grid and the boxes; other references outside ASCII show "?".
+void MainWindowTest::characterReferencesInBothModes_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::newRow("single-byte") << "en_US";
+    QTest::newRow("UTF-8") << "en_US.UTF-8";
+}
+
+void MainWindowTest::characterReferencesInBothModes()
+{
+    QFETCH(QString, lang);
+    TestInstallation installation;
+    installation.writeFile(
+        "library/library_en/references.trcx",
+        readFile(std::filesystem::path(TAVIK_SOURCE_DIR) / "tests" / "fixtures" / "references" / "references.trcx"));
+    installation.writeFile("library/library_en/version.txt", "261215-en\n");
+    const QByteArray langBytes = lang.toLatin1();
+    TestProgram program(installation.environment(langBytes.constData()));
+    TForm1 &form = *program.Form1;
+    QVERIFY(program.prompts.messages().isEmpty());
+
+    QCOMPARE(form.ComboBox1->itemText(0), QString::fromUtf8("Diódák ? A"));
+    QCOMPARE(form.windowTitle(), QString::fromUtf8("Tavik/Transistors/Diódák ? A"));
+    QCOMPARE(gridRow(form, 0), (QStringList{"BC547", QString::fromUtf8("Kapcsoló őŰ ?"), "TO-92", "500"}));
+    QCOMPARE(form.Memo1->toPlainText(), QString::fromUtf8(" Bő:\tÖn\n"));
+    QCOMPARE(form.Memo2->toPlainText(), QString::fromUtf8("Leírás ? <közös> & ?\n"));
+}
+
+void MainWindowTest::pictureNamesStayInThePackageFolder()
+{
+    TestInstallation installation;
+    installation.writeFile("library/library_en/npn.trcx",
+                           catalogueXml("NPN", {},
+                                        componentXml("IN", "f", "TO-92", {}, "", {}) +
+                                            componentXml("UP", "f", "../outside", {}, "", {}) +
+                                            componentXml("DEEP", "f", "sub/../../outside", {}, "", {})));
+    installation.writeFile("library/library_en/version.txt", "261215-en\n");
+    writePicture(installation, "to-92.png", 20, 20);
+    writePicture(installation, "../outside.png", 30, 30); // beside the package folder
+    QVERIFY(fs::exists(installation.libraryDir() / "outside.png"));
+    TestProgram program(installation.environment("en_US"));
+    TForm1 &form = *program.Form1;
+
+    QCOMPARE(form.Image1->pixmap().size(), QSize(20, 20));
+    for (int row : {2, 3}) {
+        form.setCurrentRow(row);
+        QVERIFY2(form.Image1->pixmap().isNull(), qPrintable(QString::number(row)));
+    }
+}
+
+void MainWindowTest::withoutHomeFolderUpgradesAreUnavailable()
+{
+    StandardInstallation installation;
+    StartupEnvironment environment = installation.environment("en_US");
+    environment.profileDir.clear();
+    TestProgram program(environment);
+    TForm1 &form = *program.Form1;
+
+    // The bundled set works.
+    QVERIFY(program.prompts.messages().isEmpty());
+    QCOMPARE(form.ComboBox1->count(), 2);
+    QVERIFY(form.state().folders.userDataDir.empty());
+    QCOMPARE(form.state().folders.databaseDir, installation.libraryDir());
+
+    form.MenuItem11->trigger();
+    QCOMPARE(program.prompts.messages(),
+             QStringList{QStringLiteral("Upgrades are unavailable: there is no home folder to keep them in.")});
 }
 
 void MainWindowTest::helpViewerFromPath()

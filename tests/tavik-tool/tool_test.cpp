@@ -160,7 +160,21 @@ TEST_F(ToolTest, Types)
     const ToolRun damaged = tool({"types"});
     EXPECT_EQ(damaged.status, 0);
     EXPECT_EQ(damaged.out, "Power\nSmall NPN\n");
-    EXPECT_NE(damaged.err.find("broken.trcx: cannot be read"), std::string::npos) << damaged.err;
+    EXPECT_EQ(damaged.err.rfind("The catalogue file broken.trcx is damaged and is skipped: ", 0), 0u) << damaged.err;
+    EXPECT_NE(damaged.err.find(", line 1\n"), std::string::npos) << damaged.err;
+    lang = "hu_HU.UTF-8";
+    EXPECT_EQ(tool({"types"}).err.rfind("A(z) broken.trcx katal\xC3\xB3gusf\xC3\xA1jl s\xC3\xA9r\xC3\xBClt", 0), 0u);
+    lang = "en_US";
+    fs::remove(library / "broken.trcx");
+
+    // Accented titles stand with their base letters, case aside, in both forms.
+    writeFile(library / "a.trcx", catalogueXml("`Atmenet", {}, ""));
+    writeFile(library / "z.trcx", catalogueXml("zener", {}, ""));
+    writeFile(library / "o.trcx", catalogueXml(":Osszetett", {}, ""));
+    EXPECT_EQ(tool({"types"}).out, "\xC1tmenet\n\xD6sszetett\nPower\nSmall NPN\nzener\n");
+    lang = "hu_HU.UTF-8";
+    EXPECT_EQ(tool({"types"}).out, "\xC3\x81tmenet\n\xC3\x96sszetett\nPower\nSmall NPN\nzener\n");
+    lang = "en_US";
 
     fs::create_directories(temp / "empty");
     library = temp / "empty";
@@ -193,6 +207,16 @@ TEST_F(ToolTest, Table)
                        "BC547\tNPN general\tTO-92\t45\t100\t110\n"
                        "2N2222\tNPN switching\tTO-18\t40\t800\t100\n"
                        "BC549\tNPN low noise\tTO-92\t30\t100\t200\n");
+
+    // Every row stays one line: TAB, CR, LF and backslash are written as escapes.
+    writeFile(library / "odd.trcx",
+              catalogueXml("Odd", {"Back\\slash"}, componentXml("T&#9;1", "two\nlines", "A\\B", {}, "", {"5"})));
+    const ToolRun odd = tool({"table", "Odd"});
+    EXPECT_EQ(odd.status, 0) << odd.err;
+    EXPECT_EQ(odd.out, "Type\tFunction\tPackage\tBack\\\\slash\n"
+                       "T\\t1\ttwo\\r\\nlines\tA\\\\B\t5\n");
+    EXPECT_EQ(tool({"sort", "Odd", "0"}).out, odd.out);
+    EXPECT_EQ(tool({"search", "Odd", "Back\\slash", "1", "9"}).out, "T\\t1\n");
 
     const ToolRun unknown = tool({"table", "Tubes"});
     EXPECT_EQ(unknown.status, 1);
@@ -428,13 +452,14 @@ TEST_F(ToolTest, ValidateReportsEachFault)
 {
     writeFile(library / "version.txt", "2612-en\n");
     writeFile(library / "broken.trcx", "<catalogue><header>");
-    writeFile(library / "faults.trcx",
-              "<?xml version=\"1.0\"?>\n<catalogue>\n  <header><dscr>One</dscr><dscr>Two</dscr>"
-              "<prmt>Ic</prmt><prmt>Ic</prmt></header>\n" +
-                  componentXml("", "nameless", "TO-92", {}, "", {}) +
-                  componentXml("NOPKG", "no package", "", {}, "", {}) +
-                  componentXml("MANY", "too many values", "TO-92", {}, "", {"1", "2", "3"}) +
-                  componentXml("ZERO", "values that read as 0", "SOT-999", {}, "", {"0.5", "0"}) + "</catalogue>\n");
+    writeFile(
+        library / "faults.trcx",
+        "<?xml version=\"1.0\"?>\n<catalogue>\n" + componentXml("FIRST", "before the header", "TO-92", {}, "", {}) +
+            "  <header><dscr>One</dscr><dscr>Two</dscr><prmt>Ic</prmt><prmt>Ic</prmt></header>\n" +
+            componentXml("", "nameless", "TO-92", {}, "", {}) + componentXml("NOPKG", "no package", "", {}, "", {}) +
+            componentXml("MANY", "too many values", "TO-92", {}, "", {"1", "2", "3"}) +
+            componentXml("ZERO", "values that read as 0", "SOT-999", {}, "", {"0.5", "0"}) +
+            componentXml("OUTSIDE", "picture outside", "../package/TO-92", {}, "", {}) + "</catalogue>\n");
     const ToolRun run = tool({"validate"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "");
@@ -445,12 +470,14 @@ TEST_F(ToolTest, ValidateReportsEachFault)
         "version.txt\t\tfirst line '2612-en' is not six digits, a separator and a code",
         "broken.trcx\t\tcannot be read: ",
         "faults.trcx\t\thas 2 titles",
-        "faults.trcx\tcomponent #1\thas no type name",
+        "faults.trcx\tFIRST\tstands first in the root, where the column titles belong, and is not shown",
+        "faults.trcx\tcomponent #2\thas no type name",
         "faults.trcx\tNOPKG\thas no package",
         "faults.trcx\tMANY\thas 3 parameter values for 2 parameter titles",
         "faults.trcx\t\tparameter title 'Ic' appears twice",
         "faults.trcx\tZERO\tpackage 'SOT-999' has no picture",
         "faults.trcx\tZERO\t'Ic' value '0.5' reads as 0",
+        "faults.trcx\tOUTSIDE\tpackage '../package/TO-92' is no picture file name; no picture is shown",
     };
     ASSERT_EQ(lines.size(), expected.size()) << run.out;
     for (std::size_t i = 0; i < lines.size(); ++i)
