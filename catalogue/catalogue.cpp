@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <new>
 
 namespace fs = std::filesystem;
 
@@ -81,14 +82,10 @@ std::optional<std::vector<std::string>> readCatalogueTitles(const fs::path &file
     return titles;
 }
 
-std::optional<ComponentTable> loadComponentTable(const fs::path &file, const FixedColumnTitles &titles, bool utf8,
-                                                 std::string *error)
-{
-    pugi::xml_document document;
-    if (!parseFile(file, document, error))
-        return std::nullopt;
-    const pugi::xml_node root = document.document_element();
+namespace {
 
+ComponentTable buildComponentTable(const pugi::xml_node &root, const FixedColumnTitles &titles, bool utf8)
+{
     std::vector<std::string> parameterTitles;
     int lastComponent = 0;
     int position = 0;
@@ -104,13 +101,17 @@ std::optional<ComponentTable> loadComponentTable(const fs::path &file, const Fix
         ++position;
     }
 
+    // Rows without a component (comments, other nodes) and cells that no
+    // value reaches are not stored, so the table grows with the components'
+    // values, not with positions times titles.
     const int columns = FirstParameterColumn + static_cast<int>(parameterTitles.size());
     ComponentTable table(columns, lastComponent + 1);
     table.setCell(TypeNameColumn, 0, titles.type);
     table.setCell(FunctionColumn, 0, titles.function);
     table.setCell(PackageColumn, 0, titles.package);
     for (std::size_t n = 0; n < parameterTitles.size(); ++n)
-        table.setCell(FirstParameterColumn + static_cast<int>(n), 0, parameterTitles[n]);
+        table.setCell(FirstParameterColumn + static_cast<int>(n), 0, std::move(parameterTitles[n]));
+    parameterTitles = {};
 
     position = 0;
     for (const pugi::xml_node &child : root.children()) {
@@ -119,7 +120,6 @@ std::optional<ComponentTable> loadComponentTable(const fs::path &file, const Fix
         // 0 has no row and is not shown (validate names it).
         if (p == 0 || !isElement(child, "component"))
             continue;
-        ComponentTable::Row &row = table.row(p);
         int parameter = 1;
         for (const pugi::xml_node &item : child.children()) {
             if (item.type() != pugi::node_element)
@@ -132,13 +132,14 @@ std::optional<ComponentTable> loadComponentTable(const fs::path &file, const Fix
             } else if (std::strcmp(name, "cppc") == 0) {
                 table.setCell(PackageColumn, p, valueOf(item));
             } else if (std::strcmp(name, "cpld") == 0) {
-                row.description = valueOf(item);
+                table.row(p).description = valueOf(item);
             } else if (std::strcmp(name, "cppn") == 0) {
-                row.pinout += ' ';
-                row.pinout += resolveCatalogueReferences(item.first_attribute().value());
-                row.pinout += ":\t";
-                row.pinout += valueOf(item);
-                row.pinout += "\r\n";
+                std::string &pinout = table.row(p).pinout;
+                pinout += ' ';
+                pinout += resolveCatalogueReferences(item.first_attribute().value());
+                pinout += ":\t";
+                pinout += valueOf(item);
+                pinout += "\r\n";
             } else if (std::strcmp(name, "prmt") == 0) {
                 // Values beyond the header's parameter titles have no column.
                 table.setCell(FirstParameterColumn - 1 + parameter, p, valueOf(item));
@@ -147,6 +148,25 @@ std::optional<ComponentTable> loadComponentTable(const fs::path &file, const Fix
         }
     }
     return table;
+}
+
+} // namespace
+
+std::optional<ComponentTable> loadComponentTable(const fs::path &file, const FixedColumnTitles &titles, bool utf8,
+                                                 std::string *error)
+{
+    // A file too large for the memory left is a file that cannot be read,
+    // not the end of the program.
+    try {
+        pugi::xml_document document;
+        if (!parseFile(file, document, error))
+            return std::nullopt;
+        return buildComponentTable(document.document_element(), titles, utf8);
+    } catch (const std::bad_alloc &) {
+        if (error)
+            *error = "not enough memory to read it";
+        return std::nullopt;
+    }
 }
 
 std::vector<CatalogueFinding> checkCatalogueStructure(const fs::path &file)

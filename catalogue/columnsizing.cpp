@@ -15,22 +15,25 @@ std::vector<int> autoColumnWidths(const ComponentTable &table, const std::functi
     std::unordered_map<std::string_view, int> widths;
     widths.reserve(static_cast<std::size_t>(table.rowCount()) * 2);
 
-    std::vector<int> result(static_cast<std::size_t>(std::max(table.columnCount(), 0)), DefaultColumnWidth);
-    for (int column = 0; column < table.columnCount(); ++column) {
-        bool anyText = false;
-        int widest = 0;
-        for (int row = 0; row < table.rowCount(); ++row) {
-            const std::string &text = table.cell(column, row);
+    // Only the stored cells are visited: a cell that is not stored is empty
+    // and measures nothing, so a wide table with few values costs its values.
+    std::vector<int> widest(static_cast<std::size_t>(std::max(table.columnCount(), 0)), -1);
+    for (int row = 0; row < table.rowCount(); ++row) {
+        const auto cells = table.rowCells(row);
+        for (std::size_t column = 0; column < cells.size(); ++column) {
+            const std::string &text = cells[column];
             if (text.empty())
                 continue;
-            anyText = true;
             auto [it, inserted] = widths.try_emplace(std::string_view(text), 0);
             if (inserted)
                 it->second = measure(text);
-            widest = std::max(widest, it->second);
+            widest[column] = std::max(widest[column], it->second);
         }
-        if (anyText)
-            result[static_cast<std::size_t>(column)] = widest + ColumnTextMargin;
+    }
+    std::vector<int> result(widest.size(), DefaultColumnWidth);
+    for (std::size_t column = 0; column < widest.size(); ++column) {
+        if (widest[column] >= 0)
+            result[column] = widest[column] + ColumnTextMargin;
     }
     return result;
 }

@@ -62,9 +62,8 @@ ParameterSearchResult searchParameters(const ComponentTable &table, std::vector<
         return result;
 
     for (int row = 1; row < table.rowCount(); ++row) {
-        const auto &cells = table.row(row).cells;
-        const bool matches = std::all_of(tests.begin(), tests.end(), [&cells](const Test &t) {
-            const std::int64_t value = readCellNumber(cells[static_cast<std::size_t>(t.column)]);
+        const bool matches = std::all_of(tests.begin(), tests.end(), [&table, row](const Test &t) {
+            const std::int64_t value = readCellNumber(table.cell(t.column, row));
             return t.minimum < value && value < t.maximum;
         });
         if (matches)

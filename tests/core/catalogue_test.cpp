@@ -7,6 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace tavik;
 using namespace tavik::testing;
 
@@ -114,6 +120,83 @@ TEST(CatalogueReading, EveryComponentOfALargeFileIsRead)
     const ComponentTable table = load(dir, catalogue(body));
     ASSERT_EQ(table.rowCount(), 301);
     EXPECT_EQ(table.cell(0, 300), "Q300");
+}
+
+// Many parameter titles and many comment positions: the table holds the
+// cells the file gives, and everything else reads as empty.
+TEST(CatalogueReading, WideCatalogueWithManyCommentsStoresOnlyItsValues)
+{
+    TempDir dir;
+    std::string body = "<header><dscr>Wide</dscr>";
+    for (int i = 0; i < 20000; ++i)
+        body += i == 19999 ? "<prmt>Last</prmt>" : "<prmt/>";
+    body += "</header>";
+    for (int i = 0; i < 50000; ++i)
+        body += "<!---->";
+    body += "<component><cpnm>FIRST</cpnm></component><!-- between -->"
+            "<component><cpnm>LAST</cpnm><cppc>TO-92</cppc><prmt>7</prmt><prmt/></component>";
+    const ComponentTable table = load(dir, catalogue(body));
+    ASSERT_EQ(table.columnCount(), 20003);
+    ASSERT_EQ(table.rowCount(), 50004);
+    EXPECT_EQ(table.cell(20002, 0), "Last");
+    EXPECT_EQ(table.rowCells(0).size(), 20003u);
+    for (int row : {1, 25000, 50000, 50002})
+        EXPECT_TRUE(table.rowCells(row).empty()) << row;
+    EXPECT_EQ(table.cell(0, 50001), "FIRST");
+    EXPECT_EQ(table.rowCells(50001).size(), 1u);
+    EXPECT_EQ(table.cell(0, 50003), "LAST");
+    EXPECT_EQ(table.cell(3, 50003), "7");
+    EXPECT_EQ(table.cell(4, 50003), "");
+    EXPECT_EQ(table.cell(20002, 50003), "");
+    EXPECT_EQ(table.rowCells(50003).size(), 4u); // the empty value after "7" is not stored
+}
+
+// A catalogue larger than the memory the process may still take is a file
+// that cannot be read: a reason, not an abort. The limit is set in a child
+// process; the sanitizers' own reservations do not live with such a limit.
+TEST(CatalogueReading, FileLargerThanTheMemoryLeftCannotBeRead)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "address space limits do not work under AddressSanitizer";
+#else
+    TempDir dir;
+    {
+        std::ofstream out(dir / "large.trcx", std::ios::binary);
+        out << "<catalogue><header><dscr>Large</dscr><prmt>A</prmt></header>";
+        for (int i = 0; i < 100000; ++i)
+            out << "<component><cpnm>Q" << i << "</cpnm><prmt>" << i << "</prmt></component>";
+        out << "</catalogue>";
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        long long sizeKiB = 0;
+        while (std::getline(status, line)) {
+            if (line.rfind("VmSize:", 0) == 0)
+                sizeKiB = std::stoll(line.substr(7));
+        }
+        // Limits from far too small to enough, so that the memory runs out
+        // in the parse and in the table's filling.
+        bool anyRefused = false;
+        for (int extraMiB = 8; extraMiB <= 64; extraMiB += 8) {
+            const rlim_t limit = static_cast<rlim_t>(sizeKiB) * 1024 + (static_cast<rlim_t>(extraMiB) << 20);
+            const rlimit bound{limit, RLIM_INFINITY};
+            setrlimit(RLIMIT_AS, &bound);
+            std::string error;
+            const bool loaded = loadComponentTable(dir / "large.trcx", Titles, false, &error).has_value();
+            if (!loaded && error.empty())
+                _exit(1);
+            anyRefused = anyRefused || !loaded;
+        }
+        _exit(anyRefused ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the reading ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the file was read or refused without a reason";
+#endif
 }
 
 TEST(CatalogueReading, DamagedFilesAreReported)

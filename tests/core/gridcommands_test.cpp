@@ -44,6 +44,53 @@ TEST(AutoColumnWidths, WidestTextPlusMarginAndDefaultForEmptyColumns)
     EXPECT_EQ(calls.count(""), 0u);
 }
 
+TEST(AutoColumnWidths, OnlyStoredCellsAreMeasured)
+{
+    // 5,000 columns and 5,000 rows with three texts: three measurements.
+    ComponentTable table(5000, 5000);
+    table.setCell(0, 0, "Type");
+    table.setCell(4999, 0, "Last");
+    table.setCell(4999, 4999, "x");
+    int calls = 0;
+    const std::vector<int> widths = autoColumnWidths(table, [&](const std::string &text) {
+        ++calls;
+        return static_cast<int>(text.size()) * 10;
+    });
+    EXPECT_EQ(calls, 3);
+    ASSERT_EQ(widths.size(), 5000u);
+    EXPECT_EQ(widths[0], 48);
+    EXPECT_EQ(widths[1], DefaultColumnWidth);
+    EXPECT_EQ(widths[4999], 48);
+}
+
+TEST(ComponentTableStorage, EmptyCellsAreNotStoredAndReadAsEmpty)
+{
+    ComponentTable table(6, 3);
+    table.setCell(4, 1, "x");
+    table.setCell(1, 1, "y");
+    EXPECT_EQ(table.rowCells(1).size(), 5u);
+    table.setCell(4, 1, "");
+    EXPECT_EQ(table.rowCells(1).size(), 2u); // shrinks to its last text
+    table.setCell(5, 2, "");
+    EXPECT_TRUE(table.rowCells(2).empty());
+    for (auto [column, row] : {std::pair{6, 1}, {-1, 1}, {1, 3}, {1, -1}}) {
+        table.setCell(column, row, "outside");
+        EXPECT_EQ(table.cell(column, row), "") << column << "," << row;
+    }
+    EXPECT_EQ(table.description(2), "");
+    EXPECT_EQ(table.pinout(7), "");
+
+    // Copies are deep; swapping moves cells and texts together.
+    table.row(2).description = "two";
+    ComponentTable copy = table;
+    copy.setCell(1, 1, "changed");
+    copy.swapRows(1, 2);
+    EXPECT_EQ(table.cell(1, 1), "y");
+    EXPECT_EQ(copy.cell(1, 2), "changed");
+    EXPECT_EQ(copy.description(1), "two");
+    EXPECT_TRUE(copy.rowCells(1).empty());
+}
+
 TEST(AutoFillWidths, SpreadsTheWidthWithTheRestToTheLastColumn)
 {
     struct Case
