@@ -6,7 +6,7 @@
 //
 // Prints one line: "<mode> <CPU seconds> <peak MiB> <result>".
 
-#include "app/mofile.h"
+#include "text/mofile.h"
 #include "catalogue/catalogue.h"
 
 #include <pugixml.hpp>
