@@ -1,5 +1,6 @@
 #include "text/mofile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -112,12 +113,17 @@ std::string_view MoCatalogue::string(std::uint32_t tableOffset, std::uint32_t in
 
 std::optional<std::string_view> MoCatalogue::translationAt(std::uint32_t index, std::string_view msgid) const
 {
-    // An original with plural forms holds "msgid\0plural"; compare up to the NUL.
-    std::string_view original = string(originalsOffset_, index);
-    original = original.substr(0, original.find('\0'));
-    if (original != msgid)
+    // An original with plural forms holds "msgid\0plural". Only the key's
+    // length and one byte more are compared: the original matches when it
+    // starts with the key and ends, or has its NUL, right after it. Every
+    // string's closing NUL was checked when the file was opened.
+    const std::string_view original = string(originalsOffset_, index);
+    if (original.size() < msgid.size() || original.compare(0, msgid.size(), msgid) != 0)
         return std::nullopt;
-    std::string_view translation = string(translationsOffset_, index);
+    if (original.size() > msgid.size() && original[msgid.size()] != '\0')
+        return std::nullopt;
+    // The text up to its first NUL, which the caller copies anyway.
+    const std::string_view translation = string(translationsOffset_, index);
     return translation.substr(0, translation.find('\0'));
 }
 
@@ -134,9 +140,11 @@ std::optional<std::string_view> MoCatalogue::translate(std::string_view msgid) c
     const std::uint32_t hash = hashString(msgid);
     std::uint32_t slot = hash % hashSize_;
     const std::uint32_t step = 1 + hash % (hashSize_ - 2);
-    // Open addressing: at most one probe per slot, so a table without an
-    // empty slot cannot make the lookup loop forever.
-    for (std::uint32_t probe = 0; probe < hashSize_; ++probe) {
+    // Open addressing. A key present sits behind at most as many occupied
+    // slots as there are entries, so the probes stop there (and at one per
+    // slot): a table without an empty slot cannot make a lookup long.
+    const std::uint32_t probes = std::min(hashSize_, count_);
+    for (std::uint32_t probe = 0; probe < probes; ++probe) {
         const std::uint32_t entry = word(std::uint64_t{hashOffset_} + std::uint64_t{slot} * 4);
         if (entry == 0)
             return std::nullopt;

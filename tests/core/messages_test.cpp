@@ -185,6 +185,54 @@ TEST(MoCatalogue, EmptyTranslationKeepsTheDefault)
     EXPECT_EQ(table.text("frmabout.message02"), "&Bez\xC3\xA1r\xC3\xA1s");
 }
 
+// One message whose original is a long string without a NUL before its end,
+// and a hash table whose every slot points at it: lookups compare only the
+// key's length and one byte, and stop after as many probes as entries.
+TEST(MoCatalogue, LongOriginalsAndFullHashTablesAnswerByKeyLength)
+{
+    const std::string original = std::string("Type") + std::string(200000, 'e');
+    const std::uint32_t slots = 65521;
+    std::vector<char> bytes(28 + 16 + slots * 4);
+    const auto strings = static_cast<std::uint32_t>(bytes.size());
+    const std::uint32_t header[] = {0x950412de, 0, 1, 28, 36, slots, 44};
+    for (std::uint32_t i = 0; i < 7; ++i)
+        putWord(bytes, i * 4, header[i]);
+    putWord(bytes, 28, static_cast<std::uint32_t>(original.size()));
+    putWord(bytes, 32, strings);
+    putWord(bytes, 36, 5);
+    putWord(bytes, 40, strings + static_cast<std::uint32_t>(original.size()) + 1);
+    for (std::uint32_t slot = 0; slot < slots; ++slot)
+        putWord(bytes, 44 + slot * 4, 1);
+    bytes.insert(bytes.end(), original.begin(), original.end());
+    bytes.push_back('\0');
+    for (char c : std::string("Tipus"))
+        bytes.push_back(c);
+    bytes.push_back('\0');
+
+    auto mo = MoCatalogue::fromBytes(bytes);
+    ASSERT_TRUE(mo);
+    EXPECT_FALSE(mo->translate("Type"));         // a prefix of the original
+    EXPECT_FALSE(mo->translate(original + "e")); // longer than the original
+    EXPECT_EQ(mo->translate(original), "Tipus"); // the whole original
+    EXPECT_FALSE(mo->translate("Package"));
+
+    // An original with plural forms matches its first form up to the NUL.
+    const std::string plural = "Type\0Types";
+    std::vector<char> withPlural(bytes.begin(), bytes.begin() + strings);
+    putWord(withPlural, 28, static_cast<std::uint32_t>(plural.size()));
+    putWord(withPlural, 40, strings + static_cast<std::uint32_t>(plural.size()) + 1);
+    withPlural.insert(withPlural.end(), plural.begin(), plural.end());
+    withPlural.push_back('\0');
+    for (char c : std::string("Tipus"))
+        withPlural.push_back(c);
+    withPlural.push_back('\0');
+    mo = MoCatalogue::fromBytes(withPlural);
+    ASSERT_TRUE(mo);
+    EXPECT_EQ(mo->translate("Type"), "Tipus");
+    EXPECT_FALSE(mo->translate("Typ"));
+    EXPECT_FALSE(mo->translate("Types"));
+}
+
 struct Damage
 {
     const char *name;
