@@ -169,28 +169,13 @@ bool copyPackagePicture(const fs::path &databaseDir, const std::string &package,
     std::error_code ec;
     if (!fs::is_regular_file(source, ec))
         return fail(error, "no package picture " + source.string());
-    std::ifstream in(source, std::ios::binary);
-    if (!in)
-        return fail(error, "cannot read " + source.string());
-
     const fs::path pics = pageFolder / "pics";
     fs::create_directory(pics, ec); // an existing folder is reused
 
     ReplacingFile out(pics / name);
-    if (!out.open(error))
+    if (!out.open(error) || !out.writeFromFile(source, error))
         return false;
-    std::vector<char> buffer(64 * 1024);
-    std::size_t total = 0;
-    while (in) {
-        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        const auto count = static_cast<std::size_t>(in.gcount());
-        if (count > 0 && !out.write(std::string_view(buffer.data(), count), error))
-            return false;
-        total += count;
-    }
-    if (in.bad())
-        return fail(error, "cannot read " + source.string());
-    if (total == 0)
+    if (out.size() == 0)
         return fail(error, "empty package picture " + source.string());
     return out.commit(error);
 }

@@ -19,6 +19,10 @@ std::optional<DatasheetFormat> datasheetFormatForFilter(int filterIndex)
 std::string completeDatasheetFileName(std::string name, DatasheetFormat format)
 {
     const std::string_view view(name);
+    // A name without a base name ("dir/") stays as it is, so that the writer
+    // refuses it instead of writing a hidden ".html" into the folder.
+    if (view.ends_with('/'))
+        return name;
     switch (format) {
     case DatasheetFormat::Html:
         if (!view.ends_with(".html") && !view.ends_with(".htm"))

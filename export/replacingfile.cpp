@@ -4,6 +4,7 @@
 #include <cstring>
 #include <random>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,10 +16,13 @@ namespace tavik {
 
 namespace {
 
-void setError(std::string *error, const std::string &what, int code)
+constexpr std::size_t SuffixLength = 8;
+
+bool setError(std::string *error, const std::string &what, int code)
 {
     if (error)
         *error = what + ": " + std::strerror(code);
+    return false;
 }
 
 std::string randomSuffix()
@@ -27,21 +31,51 @@ std::string randomSuffix()
     std::random_device device;
     std::uniform_int_distribution<int> digit(0, 15);
     std::string suffix;
-    for (int i = 0; i < 8; ++i)
+    for (std::size_t i = 0; i < SuffixLength; ++i)
         suffix += Digits[digit(device)];
     return suffix;
 }
 
+fs::path folderOf(const fs::path &target)
+{
+    return target.has_parent_path() ? target.parent_path() : fs::path(".");
+}
+
+// Removes what an earlier write of the same target left when it was killed
+// between creating its temporary file and renaming it: regular files of this
+// user named by temporaryPrefix and eight hexadecimal digits.
+void removeStaleTemporaries(const fs::path &folder, const std::string &prefix)
+{
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + SuffixLength || name.compare(0, prefix.size(), prefix) != 0 ||
+            name.find_first_not_of("0123456789abcdef", prefix.size()) != std::string::npos)
+            continue;
+        struct stat info
+        {
+        };
+        if (::lstat(it->path().c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
+            ::unlink(it->path().c_str());
+    }
+}
+
 } // namespace
 
-ReplacingFile::ReplacingFile(fs::path target)
+ReplacingFile::ReplacingFile(fs::path target, Method method)
     : target_(std::move(target))
+    , method_(method)
 {
 }
 
 ReplacingFile::~ReplacingFile()
 {
     discard();
+}
+
+std::string ReplacingFile::temporaryPrefix(const fs::path &target)
+{
+    return "." + target.filename().string() + ".tmp-";
 }
 
 bool ReplacingFile::open(std::string *error)
@@ -51,7 +85,7 @@ bool ReplacingFile::open(std::string *error)
             *error = "already opened";
         return false;
     }
-    const fs::path folder = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
+    const fs::path folder = folderOf(target_);
     const std::string name = target_.filename().string();
     if (name.empty() || name == "." || name == "..") {
         failed_ = true;
@@ -60,13 +94,38 @@ bool ReplacingFile::open(std::string *error)
         return false;
     }
 
+#ifdef O_TMPFILE
+    if (method_ == Method::Automatic) {
+        const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            descriptor_ = fd;
+        } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+            failed_ = true;
+            return setError(error, "cannot create a file in " + folder.string(), errno);
+        }
+    }
+#endif
+    if (descriptor_ < 0 && !openNamed(folder, name, error)) {
+        failed_ = true;
+        return false;
+    }
+
     // An existing file keeps its permissions; a new one gets the usual
     // permissions that the process's umask leaves.
     struct stat existing
     {
     };
-    const bool replacesFile = ::stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+    if (::stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
+        static_cast<void>(::fchmod(descriptor_, existing.st_mode & 07777));
+    return true;
+}
 
+bool ReplacingFile::openNamed(const fs::path &folder, const std::string &name, std::string *error)
+{
+    // Only this way leaves files behind when killed, so only this way looks
+    // for them (an unnamed file's folder is never read, which keeps writing
+    // many files into one folder linear).
+    removeStaleTemporaries(folder, temporaryPrefix(target_));
     // A name in the target's own folder, so that the rename cannot cross file
     // systems; O_EXCL makes sure that no other file is taken over.
     for (int attempt = 0; attempt < 32; ++attempt) {
@@ -75,17 +134,11 @@ bool ReplacingFile::open(std::string *error)
         if (fd >= 0) {
             descriptor_ = fd;
             temporary_ = std::move(candidate);
-            if (replacesFile)
-                static_cast<void>(::fchmod(descriptor_, existing.st_mode & 07777));
             return true;
         }
-        if (errno != EEXIST) {
-            failed_ = true;
-            setError(error, "cannot create a file in " + folder.string(), errno);
-            return false;
-        }
+        if (errno != EEXIST)
+            return setError(error, "cannot create a file in " + folder.string(), errno);
     }
-    failed_ = true;
     if (error)
         *error = "no free temporary name in " + folder.string();
     return false;
@@ -104,12 +157,69 @@ bool ReplacingFile::write(std::string_view bytes, std::string *error)
             if (errno == EINTR)
                 continue;
             failed_ = true;
-            setError(error, "cannot write " + temporary_.string(), errno);
-            return false;
+            return setError(error, "cannot write " + target_.string(), errno);
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
+        size_ += static_cast<std::uint64_t>(written);
     }
     return true;
+}
+
+bool ReplacingFile::writeFrom(const Source &source, std::string *error)
+{
+    std::vector<char> buffer(64 * 1024);
+    for (;;) {
+        const std::ptrdiff_t count = source(buffer.data(), buffer.size());
+        if (count < 0) {
+            failed_ = true;
+            if (error)
+                *error = "cannot read the source of " + target_.string();
+            return false;
+        }
+        if (count == 0)
+            return true;
+        if (!write(std::string_view(buffer.data(), static_cast<std::size_t>(count)), error))
+            return false;
+    }
+}
+
+bool ReplacingFile::writeFromFile(const fs::path &source, std::string *error)
+{
+    const int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        failed_ = true;
+        return setError(error, "cannot read " + source.string(), errno);
+    }
+    const bool copied = writeFrom(
+        [fd](char *buffer, std::size_t size) -> std::ptrdiff_t {
+            for (;;) {
+                const ssize_t count = ::read(fd, buffer, size);
+                if (count >= 0 || errno != EINTR)
+                    return count;
+            }
+        },
+        error);
+    ::close(fd);
+    return copied;
+}
+
+bool ReplacingFile::nameUnnamedFile(std::string *error)
+{
+    // linkat through /proc needs no privilege, unlike AT_EMPTY_PATH.
+    const std::string self = "/proc/self/fd/" + std::to_string(descriptor_);
+    const fs::path folder = folderOf(target_);
+    for (int attempt = 0; attempt < 32; ++attempt) {
+        fs::path candidate = folder / (temporaryPrefix(target_) + randomSuffix());
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            temporary_ = std::move(candidate);
+            return true;
+        }
+        if (errno != EEXIST)
+            return setError(error, "cannot create " + target_.string(), errno);
+    }
+    if (error)
+        *error = "no free temporary name in " + folder.string();
+    return false;
 }
 
 bool ReplacingFile::commit(std::string *error)
@@ -119,25 +229,23 @@ bool ReplacingFile::commit(std::string *error)
             *error = "not open";
         return false;
     }
-    if (::fsync(descriptor_) != 0) {
+    const auto failWith = [&](const std::string &what, int code) {
         failed_ = true;
-        setError(error, "cannot write " + temporary_.string(), errno);
+        setError(error, what, code);
+        discard();
+        return false;
+    };
+    if (::fsync(descriptor_) != 0)
+        return failWith("cannot write " + target_.string(), errno);
+    if (temporary_.empty() && !nameUnnamedFile(error)) {
+        failed_ = true;
         discard();
         return false;
     }
-    const int fd = std::exchange(descriptor_, -1);
-    if (::close(fd) != 0) {
-        failed_ = true;
-        setError(error, "cannot write " + temporary_.string(), errno);
-        discard();
-        return false;
-    }
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
-        failed_ = true;
-        setError(error, "cannot replace " + target_.string(), errno);
-        discard();
-        return false;
-    }
+    if (::close(std::exchange(descriptor_, -1)) != 0)
+        return failWith("cannot write " + target_.string(), errno);
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0)
+        return failWith("cannot replace " + target_.string(), errno);
     temporary_.clear();
     return true;
 }

@@ -1,5 +1,7 @@
 #include "update/archive.h"
 
+#include "export/replacingfile.h"
+
 #include <minizip/unzip.h>
 #include <zlib.h>
 
@@ -151,30 +153,25 @@ bool prepareFolders(const fs::path &target, const fs::path &relativeFolder)
 }
 
 // Reads the open entry into destination, checking every read, the byte count
-// and the CRC. The caller deletes the file when this fails.
+// and the CRC; the file appears only when all of them hold.
 bool copyEntryData(unzFile file, const unz_file_info64 &info, const fs::path &destination)
 {
-    std::ofstream out(destination, std::ios::binary | std::ios::trunc);
-    if (!out)
+    ReplacingFile out(destination);
+    if (!out.open())
         return false;
-    std::vector<char> buffer(64 * 1024);
     std::uint64_t total = 0;
     uLong crc = crc32(0L, Z_NULL, 0);
-    for (;;) {
-        const int count = unzReadCurrentFile(file, buffer.data(), static_cast<unsigned>(buffer.size()));
-        if (count < 0)
-            return false;
-        if (count == 0)
-            break;
+    const bool read = out.writeFrom([&](char *buffer, std::size_t size) -> std::ptrdiff_t {
+        const int count = unzReadCurrentFile(file, buffer, static_cast<unsigned>(size));
+        if (count <= 0)
+            return count;
         total += static_cast<std::uint64_t>(count);
         if (total > info.uncompressed_size)
-            return false;
-        crc = crc32(crc, reinterpret_cast<const Bytef *>(buffer.data()), static_cast<uInt>(count));
-        if (!out.write(buffer.data(), count))
-            return false;
-    }
-    out.close();
-    return out && total == info.uncompressed_size && crc == info.crc;
+            return -1;
+        crc = crc32(crc, reinterpret_cast<const Bytef *>(buffer), static_cast<uInt>(count));
+        return count;
+    });
+    return read && total == info.uncompressed_size && crc == info.crc && out.commit();
 }
 
 // Unpacks one entry; on failure returns what went wrong.

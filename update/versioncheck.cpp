@@ -110,7 +110,7 @@ ProgramCheckResult examineProgramVersionLines(std::vector<std::string> lines, co
     result.statusNote = true;
     if (result.serverVersion != readFirstLineOf(markerPath)) {
         if (updateMarker) // a failure to write is passed over
-            replaceFileContent(markerPath, result.serverVersion + "\r\n");
+            static_cast<void>(replaceFileContent(markerPath, result.serverVersion + "\r\n"));
         result.announce = true;
     }
     return result;

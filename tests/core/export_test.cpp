@@ -17,6 +17,8 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -335,17 +337,93 @@ TEST_F(ExportDatasheetReplace, RowWithoutComponentWritesNothing)
 
 TEST(ExportDatasheetReplacingFile, DroppedWriterLeavesTargetAndNoTemporaryFile)
 {
-    TempDir folder;
-    const fs::path target = folder.path() / "file.txt";
-    writeFile(target, "before");
-    {
-        ReplacingFile file(target);
-        ASSERT_TRUE(file.open());
-        ASSERT_TRUE(file.write("half of it"));
-        EXPECT_EQ(folderEntries(folder.path()).size(), 2u);
+    // With an unnamed file nothing but the target is in the folder while the
+    // bytes are written; a named temporary file is there until dropped.
+    for (const auto &[method, entriesWhileWriting] :
+         {std::pair{ReplacingFile::Method::Automatic, 1u}, {ReplacingFile::Method::NamedTemporary, 2u}}) {
+        TempDir folder;
+        const fs::path target = folder.path() / "file.txt";
+        writeFile(target, "before");
+        {
+            ReplacingFile file(target, method);
+            ASSERT_TRUE(file.open());
+            ASSERT_TRUE(file.write("half of it"));
+            EXPECT_EQ(folderEntries(folder.path()).size(), entriesWhileWriting);
+        }
+        EXPECT_EQ(readFile(target), "before");
+        EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"file.txt"});
     }
-    EXPECT_EQ(readFile(target), "before");
-    EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"file.txt"});
+}
+
+// A process killed in the middle of a write: the unnamed file goes with it;
+// a named temporary file stays until the next write of that target, which
+// removes it and nothing else.
+TEST(ExportDatasheetReplacingFile, KilledWriteLeavesNothingOrIsCleanedAtTheNextWrite)
+{
+    for (const auto method : {ReplacingFile::Method::Automatic, ReplacingFile::Method::NamedTemporary}) {
+        TempDir folder;
+        const fs::path target = folder.path() / "file.txt";
+        writeFile(target, "before");
+        writeFile(folder.path() / ".file.txt.tmp-notmine1", "kept");
+        writeFile(folder.path() / ".other.txt.tmp-0123abcd", "kept");
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ReplacingFile file(target, method);
+            const bool written = file.open() && file.write(std::string(100000, 'x'));
+            _exit(written ? 0 : 1); // no destructor, no commit: as if killed
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_EQ(readFile(target), "before");
+        const std::size_t leftovers = method == ReplacingFile::Method::Automatic ? 0 : 1;
+        EXPECT_EQ(folderEntries(folder.path()).size(), 3 + leftovers);
+
+        ASSERT_TRUE(replaceFileContent(target, "after"));
+        ReplacingFile again(target, ReplacingFile::Method::NamedTemporary);
+        ASSERT_TRUE(again.open() && again.write("again") && again.commit());
+        EXPECT_EQ(readFile(target), "again");
+        EXPECT_EQ(folderEntries(folder.path()),
+                  (std::vector<std::string>{".file.txt.tmp-notmine1", ".other.txt.tmp-0123abcd", "file.txt"}));
+    }
+}
+
+TEST(ExportDatasheetReplacingFile, NameWithoutBaseNameIsAnError)
+{
+    TempDir folder;
+    const std::string name = (folder.path() / "").string();
+    EXPECT_EQ(completeDatasheetFileName(name, DatasheetFormat::Html), name);
+    EXPECT_EQ(completeDatasheetFileName(name, DatasheetFormat::Text), name);
+    std::string error;
+    EXPECT_FALSE(replaceFileContent(name, "x", &error));
+    EXPECT_NE(error.find("not a file name"), std::string::npos) << error;
+    EXPECT_TRUE(folderEntries(folder.path()).empty());
+}
+
+TEST(ExportDatasheetReplacingFile, CopiesAFileAndKeepsThePermissionsOfTheTarget)
+{
+    TempDir folder;
+    std::string bytes;
+    for (int i = 0; i < 200000; ++i)
+        bytes += static_cast<char>(i * 7);
+    writeFile(folder.path() / "source", bytes);
+    const fs::path target = folder.path() / "copy";
+    writeFile(target, "old");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ReplacingFile file(target);
+    ASSERT_TRUE(file.open());
+    ASSERT_TRUE(file.writeFromFile(folder.path() / "source"));
+    EXPECT_EQ(file.size(), bytes.size());
+    ASSERT_TRUE(file.commit());
+    EXPECT_EQ(readFile(target), bytes);
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    ReplacingFile missing(folder.path() / "other");
+    ASSERT_TRUE(missing.open());
+    std::string error;
+    EXPECT_FALSE(missing.writeFromFile(folder.path() / "absent", &error));
+    EXPECT_FALSE(error.empty());
 }
 
 // ---------------------------------------------------------------------------
