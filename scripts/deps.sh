@@ -14,6 +14,7 @@ test_packages=(
   python3 zip unzip xvfb xauth imagemagick desktop-file-utils appstream
   clang-format clang-tidy
   p7zip-full libarchive-tools default-jdk-headless
+  clang libclang-rt-14-dev
 )
 
 packages=("${build_packages[@]}")

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Tavik with warnings as errors and runs every
 # test: the core tests, the window tests (offscreen) and the program entry,
-# then all of them again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# then all of them again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# and last every fuzz target for 20 seconds (scripts/fuzz.sh) when clang is there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
@@ -16,3 +17,7 @@ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVIK_WERROR=ON
 cmake --build build-sanitize --parallel "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs"
+
+if command -v clang++ >/dev/null 2>&1; then
+  scripts/fuzz.sh all 20
+fi
