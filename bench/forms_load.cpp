@@ -54,7 +54,7 @@ constexpr int ParameterCount = 12;
 void writeCatalogue(const fs::path &file, int components)
 {
     static const char *functions[] = {"NPN general purpose", "PNP general purpose", "NPN switching",
-                                      "N-channel MOSFET", "P-channel MOSFET", "NPN power Darlington"};
+                                      "N-channel MOSFET",    "P-channel MOSFET",    "NPN power Darlington"};
     static const char *packages[] = {"TO-92", "SOT-23", "TO-220", "TO-247", "SOT-89", "TO-3"};
     std::mt19937 random(42);
     std::ofstream out(file, std::ios::binary);

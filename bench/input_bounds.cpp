@@ -6,8 +6,8 @@
 //
 // Prints one line: "<mode> <CPU seconds> <peak MiB> <result>".
 
-#include "text/mofile.h"
 #include "catalogue/catalogue.h"
+#include "text/mofile.h"
 
 #include <pugixml.hpp>
 

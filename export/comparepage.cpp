@@ -1,7 +1,7 @@
 #include "export/comparepage.h"
 
-#include "text/settings.h"
 #include "export/replacingfile.h"
+#include "text/settings.h"
 
 namespace tavik {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "text/messages.h"
 #include "catalogue/comparetable.h"
+#include "text/messages.h"
 
 #include <filesystem>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "text/messages.h"
 #include "catalogue/componenttable.h"
 #include "export/datasheetname.h"
+#include "text/messages.h"
 
 #include <filesystem>
 #include <string>

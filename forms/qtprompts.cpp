@@ -15,8 +15,8 @@ void QtPrompts::showMessage(QWidget *parent, const QString &text)
 
 bool QtPrompts::askYesNo(QWidget *parent, const QString &text)
 {
-    QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text,
-                    QMessageBox::Yes | QMessageBox::No, parent);
+    QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text, QMessageBox::Yes | QMessageBox::No,
+                    parent);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -45,8 +45,8 @@ QStringList qtFilterList(const QString &filter)
 }
 
 std::optional<Prompts::SaveChoice> QtPrompts::saveFile(QWidget *parent, const QString &title,
-                                                        const QString &defaultName, const QString &filter,
-                                                        int filterIndex)
+                                                       const QString &defaultName, const QString &filter,
+                                                       int filterIndex)
 {
     QFileDialog dialog(parent, title);
     dialog.setAcceptMode(QFileDialog::AcceptSave);

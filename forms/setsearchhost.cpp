@@ -1,7 +1,7 @@
 #include "forms/setsearchhost.h"
 
-#include "text/messages.h"
 #include "forms/textcodec.h"
+#include "text/messages.h"
 
 namespace tavik {
 

@@ -4,8 +4,8 @@
 #include "catalogue/discovery.h"
 #include "catalogue/parametersearch.h"
 #include "catalogue/sort.h"
-#include "text/textconversion.h"
 #include "catalogue/typesearch.h"
+#include "text/textconversion.h"
 
 #include <ostream>
 

@@ -1,8 +1,8 @@
 #include "exportcommand.h"
 
-#include "text/settings.h"
 #include "export/datasheet.h"
 #include "export/datasheetname.h"
+#include "text/settings.h"
 
 #include <filesystem>
 #include <ostream>

@@ -8,9 +8,9 @@
 #include "catalogue/partkind.h"
 #include "catalogue/pinverdict.h"
 #include "catalogue/replacements.h"
-#include "text/textconversion.h"
 #include "export/comparepage.h"
 #include "testsupport.h"
+#include "text/textconversion.h"
 
 #include <gtest/gtest.h>
 
