@@ -9,7 +9,9 @@
 
 #include <iostream>
 #include <map>
+#include <sstream>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace tavik;
@@ -244,14 +246,59 @@ TEST_F(UpgradeTest, RemoveTakesEverythingButThePackageFolderAndNeverFollowsLinks
     EXPECT_TRUE(removeUpgrade(upgradeDir).empty()); // nothing left to remove
 }
 
+namespace {
+
+// A read-only folder stops a removal only for an unprivileged user: root
+// removes its entries anyway. Run as root, the removal runs in a child that
+// has become the unprivileged user "nobody" and owns the test's folders.
+std::vector<fs::path> removeUpgradeUnprivileged(const fs::path &testDir, const fs::path &upgradeDir)
+{
+    if (geteuid() != 0)
+        return removeUpgrade(upgradeDir);
+    constexpr uid_t Nobody = 65534;
+    for (const fs::directory_entry &entry : fs::recursive_directory_iterator(testDir))
+        EXPECT_EQ(lchown(entry.path().c_str(), Nobody, Nobody), 0) << entry.path();
+    EXPECT_EQ(chown(testDir.c_str(), Nobody, Nobody), 0);
+    int channel[2];
+    if (pipe(channel) != 0) {
+        ADD_FAILURE() << "no pipe";
+        return {};
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        if (setgid(Nobody) != 0 || setuid(Nobody) != 0)
+            _exit(2);
+        std::string report;
+        for (const fs::path &failure : removeUpgrade(upgradeDir))
+            report += failure.string() + '\n';
+        const bool written = write(channel[1], report.data(), report.size()) == static_cast<ssize_t>(report.size());
+        _exit(written ? 0 : 3);
+    }
+    close(channel[1]);
+    std::string report;
+    char buffer[512];
+    for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) > 0;)
+        report.append(buffer, static_cast<std::size_t>(got));
+    close(channel[0]);
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    std::vector<fs::path> failures;
+    std::istringstream lines(report);
+    for (std::string line; std::getline(lines, line);)
+        failures.emplace_back(line);
+    return failures;
+}
+
+} // namespace
+
 TEST_F(UpgradeTest, RemoveReportsOnlyWhatItCouldNotRemove)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root removes entries of a read-only folder";
     fs::create_directories(upgradeDir / "locked");
     writeFile(upgradeDir / "locked" / "stuck.txt", "stuck");
     fs::permissions(upgradeDir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
-    const std::vector<fs::path> failures = removeUpgrade(upgradeDir);
+    const std::vector<fs::path> failures = removeUpgradeUnprivileged(dir.path(), upgradeDir);
     fs::permissions(upgradeDir / "locked", fs::perms::owner_all);
     EXPECT_EQ(failures, std::vector<fs::path>{upgradeDir / "locked" / "stuck.txt"});
     EXPECT_EQ(snapshot(upgradeDir), (std::map<std::string, std::string>{
