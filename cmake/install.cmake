@@ -19,16 +19,14 @@ foreach(program tavik tavik-tool)
 endforeach()
 
 install(FILES ${TAVIK_MO_FILES} DESTINATION ${TAVIK_INSTALL_DIR}/message)
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/help/ DESTINATION ${TAVIK_INSTALL_DIR}/help)
-file(GLOB TAVIK_INSTALL_SETS LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/data/library/*)
-file(GLOB TAVIK_INSTALL_PICTURES ${CMAKE_SOURCE_DIR}/data/packages/*.png)
-foreach(set ${TAVIK_INSTALL_SETS})
-  if(IS_DIRECTORY ${set})
-    get_filename_component(name ${set} NAME)
-    install(DIRECTORY ${set}/ DESTINATION ${TAVIK_INSTALL_DIR}/library/${name})
-    install(FILES ${TAVIK_INSTALL_PICTURES} DESTINATION ${TAVIK_INSTALL_DIR}/library/${name}/package)
-  endif()
-endforeach()
+# The help pages and the catalogue sets with their pictures are laid out as
+# the build stages them (stagedata.cmake), at install time so that DESTDIR and
+# the prefix are honoured.
+install(CODE "
+  set(SOURCE_DIR \"${CMAKE_SOURCE_DIR}\")
+  set(STAGE_DIR \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${TAVIK_INSTALL_DIR}\")
+  include(\"${CMAKE_SOURCE_DIR}/cmake/stagedata.cmake\")
+")
 
 # bin/ links, made at install time so that DESTDIR (used by packagers and by
 # CPack) and the prefix given to `cmake --install --prefix` are honoured.

@@ -30,7 +30,7 @@ fi
 root="$work/dest$prefix"
 for file in \
   lib/tavik/tavik \
-  lib/tavik/help/tavik_en.html lib/tavik/help/tavik_hu.html \
+  lib/tavik/help/tavik_en.html lib/tavik/help/tavik_hu.html lib/tavik/help/help.css \
   lib/tavik/message/tavik_hu.mo lib/tavik/message/tavik_hu.UTF-8.mo \
   lib/tavik/library/library_en/version.txt lib/tavik/library/library_hu/version.txt \
   lib/tavik/library/library_en/package/to-92.png lib/tavik/library/library_hu/package/to-92.png \

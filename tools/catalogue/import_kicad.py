@@ -42,18 +42,12 @@ import library  # noqa: E402
 import packages  # noqa: E402
 import parts  # noqa: E402
 import ratings  # noqa: E402
+import tables  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 
-PIN_NAMES = {
-    "E": ("Emitter", "Emitter"),
-    "B": ("Base", "B`azis"),
-    "C": ("Collector", "Kollektor"),
-    "G": ("Gate", "Kapu"),
-    "D": ("Drain", "Nyel\"o"),
-    "S": ("Source", "Forr`as"),
-}
+PIN_NAMES = tables.pairs("pin_names")
 
 # The escapes of the catalogue format: a grave accent, a double quote or a
 # colon followed by one of these letters is always read as an accented letter.
@@ -155,13 +149,11 @@ def describe_hu(cat, part, symbol, package, datasheet):
     return "\n".join(lines)
 
 
-BJT_KINDS = {
-    "pw": ("%s power transistor", "%s teljes`itm`enytranzisztor"),
-    "med": ("%s medium power transistor", "%s k:ozepes teljes`itm`eny\"u tranzisztor"),
-    "hvsw": ("%s high voltage switching transistor", "%s nagyfesz:ults`eg\"u kapcsol`otranzisztor"),
-    "darl": ("%s Darlington transistor", "%s Darlington tranzisztor"),
-    "pdarl": ("%s power Darlington transistor", "%s teljes`itm`eny Darlington tranzisztor"),
-}
+BJT_KINDS = tables.pairs("bjt_kinds")
+
+# The rating and note lines of a part that the library adds, in English and
+# in Hungarian.
+LIBRARY_PART_TEXTS = tables.LIBRARY_PART_TEXTS
 
 
 def bjt_kind(function, polarity, index):
@@ -175,50 +167,34 @@ def bjt_kind(function, polarity, index):
     return "%s kisjel\"u tranzisztor, %s" % (polarity, use)
 
 
-def amps(milli, hu=False):
+def scaled(milli, unit, hu=False):
+    """A value given in thousandths of unit, in unit from 1000 on, else in
+    milli-unit; Hungarian texts take a decimal comma."""
     if milli >= 1000:
-        text = number_text(milli / 1000.0) + " A"
+        text = number_text(milli / 1000.0) + " " + unit
     else:
-        text = "%d mA" % milli
+        text = "%d m%s" % (milli, unit)
     return text.replace(".", ",") if hu else text
+
+
+def amps(milli, hu=False):
+    return scaled(milli, "A", hu)
 
 
 def watts(milli, hu=False):
-    if milli >= 1000:
-        text = number_text(milli / 1000.0) + " W"
-    else:
-        text = "%d mW" % milli
-    return text.replace(".", ",") if hu else text
+    return scaled(milli, "W", hu)
 
 
 def ohms_from_milli(milli, hu=False):
-    if milli >= 1000:
-        text = number_text(milli / 1000.0) + " Ohm"
-    else:
-        text = "%d mOhm" % milli
-    return text.replace(".", ",") if hu else text
+    return scaled(milli, "Ohm", hu)
 
 
 # Pin functions of the parts the library adds, beyond PIN_NAMES: a pin name
 # is a letter of PIN_NAMES or of these, optionally followed by the number of
 # the transistor it belongs to ("E1", "G2") or by P or N for the P- and
 # N-channel transistor of a pair ("GP", "SN").
-MORE_PIN_NAMES = {
-    "DS": ("Driver source", "Meghajt`o forr`as"),
-    "PS": ("Power source", "Teljes`itm`eny forr`as"),
-    "SS": ("Source sense", "Forr`as `erz`ekel`es"),
-    "GND": ("Ground", "F:old"),
-    "COM": ("Common of the diodes", "Di`od`ak k:oz:os pontja"),
-    "VCC": ("Supply", "T`apfesz:ults`eg"),
-    "+VS": ("Supply", "T`apfesz:ults`eg"),
-    "NC": ("Not connected", "Nincs bek:otve"),
-}
-NUMBERED_PIN_NAMES = {
-    "I": ("Input", "Bemenet"),
-    "IN": ("Input", "Bemenet"),
-    "O": ("Output", "Kimenet"),
-    "OUT": ("Output", "Kimenet"),
-}
+MORE_PIN_NAMES = tables.pairs("more_pin_names")
+NUMBERED_PIN_NAMES = tables.pairs("numbered_pin_names")
 _PIN = re.compile(r"^([A-Z]+?)(\d+|P|N)?$")
 
 
@@ -283,28 +259,14 @@ def describe_library_part(part, index):
             missing.append(quantity)
         else:
             stated.append("%s = %d%s" % (quantity, value, " " + unit if unit else ""))
-    if index == 0:
-        text = "Ratings stated in the KiCad library: " + (", ".join(stated) if stated else "none")
-        if missing:
-            text += "; not stated: " + ", ".join(missing)
-        lines.append(text + ".")
-        if part["resistors"]:
-            lines.append("Built-in resistors: R1 in series with the base, R2 between base and emitter "
-                         "(an empty cell: the part has no such resistor).")
-        lines.append({"pair": "Values are magnitudes; for a pair, the smaller rating of the two transistors.",
-                      "module": "Values are magnitudes, the ratings of one switch of the module.",
-                      "single": "Values are magnitudes."}[part["kind"]])
-    else:
-        text = "A KiCad k:onyvt`arban megadott hat`ar`ert`ekek: " + (", ".join(stated) if stated else "nincs")
-        if missing:
-            text += "; nincs megadva: " + ", ".join(missing)
-        lines.append(text + ".")
-        if part["resistors"]:
-            lines.append("Be`ep`itett ellen`all`asok: R1 a b`azissal sorban, R2 a b`azis `es az emitter k:oz:ott "
-                         "(:ures cella: az alkatr`esznek nincs ilyen ellen`all`asa).")
-        lines.append({"pair": "Az `ert`ekek abszol`ut `ert`ekek; p`arn`al a k`et tranzisztor kisebbik hat`ar`ert`eke.",
-                      "module": "Az `ert`ekek abszol`ut `ert`ekek, a modul egy kapcsol`oj`anak hat`ar`ert`ekei.",
-                      "single": "Az `ert`ekek abszol`ut `ert`ekek."}[part["kind"]])
+    texts = LIBRARY_PART_TEXTS[index]
+    text = texts["stated"] + (", ".join(stated) if stated else texts["none"])
+    if missing:
+        text += texts["missing"] + ", ".join(missing)
+    lines.append(text + ".")
+    if part["resistors"]:
+        lines.append(texts["resistors"])
+    lines.append(texts[part["kind"]])
     pins = ", ".join("%s %s" % (number, fn[index]) for number, fn in part["pins"])
     lines.append(("Pin-out: %s." if index == 0 else "L`abkioszt`as: %s.") % pins)
     datasheet = part["datasheet"]

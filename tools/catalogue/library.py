@@ -27,66 +27,26 @@ category or skipped with a reason.  The rules, in this order:
 import re
 
 import ratings
+import tables
 
 LIBRARIES = ["Transistor_BJT", "Transistor_FET", "Transistor_Array", "Transistor_Power_Module", "Transistor_IGBT"]
 
-BJT_COLUMNS = ["Vceo [V]", "Ic [mA]", "Ptot [mW]", "hFE min"]
-MOS_COLUMNS = ["Vds [V]", "Id [mA]", "Rds(on) [mOhm]", "Ptot [mW]"]
-JFET_COLUMNS = ["Vds [V]", "Idss min [mA]", "|Vgs(off)| max [mV]", "Ptot [mW]"]
-DIGITAL_COLUMNS = ["R1 [Ohm]", "R2 [Ohm]"]
-IGBT_COLUMNS = ["Vces [V]", "Ic [mA]", "Ptot [mW]"]
-UJT_COLUMNS = ["Vb2b1 [V]", "Ptot [mW]"]
+BJT_COLUMNS = tables.COLUMNS["bjt"]
+MOS_COLUMNS = tables.COLUMNS["mos"]
+JFET_COLUMNS = tables.COLUMNS["jfet"]
+DIGITAL_COLUMNS = tables.COLUMNS["digital"]
+IGBT_COLUMNS = tables.COLUMNS["igbt"]
+UJT_COLUMNS = tables.COLUMNS["ujt"]
 
 # The quantity that each column title holds, for the description rule.
-QUANTITIES = {
-    "Vceo [V]": "vce", "Ic [mA]": "ic", "Ptot [mW]": "ptot", "hFE min": None,
-    "Vds [V]": "vds", "Id [mA]": "id", "Rds(on) [mOhm]": "rds",
-    "Idss min [mA]": "idss", "|Vgs(off)| max [mV]": "vgsoff",
-    "Vces [V]": "vce", "Vb2b1 [V]": "vbb",
-    "R1 [Ohm]": "r1", "R2 [Ohm]": "r2",
-}
+QUANTITIES = tables.QUANTITIES
 
 # Categories that the library adds to the hand-checked ones: file, titles,
 # columns.  The hand-checked categories are in parts.py.
-NEW_CATEGORIES = {
-    "bjt_digital_npn": (("Digital (pre-biased) NPN transistors",
-                         "Digit`alis (el\"ofesz`it\"o ellen`all`asos) NPN tranzisztorok"), DIGITAL_COLUMNS),
-    "bjt_digital_pnp": (("Digital (pre-biased) PNP transistors",
-                         "Digit`alis (el\"ofesz`it\"o ellen`all`asos) PNP tranzisztorok"), DIGITAL_COLUMNS),
-    "bjt_dual": (("Dual and array bipolar transistors",
-                  "Kett\"os `es t:obbsz:or:os bipol`aris tranzisztorok"), BJT_COLUMNS),
-    "mosfet_dual": (("Dual and array MOSFETs", "Kett\"os `es t:obbsz:or:os MOSFET-ek"), MOS_COLUMNS),
-    "mosfet_sic_gan": (("Silicon-carbide and gallium-nitride MOSFETs",
-                        "Sz`iliciumkarbid `es galliumnitrid MOSFET-ek"), MOS_COLUMNS),
-    "igbt": (("IGBTs and IGBT modules", "IGBT-k `es IGBT modulok"), IGBT_COLUMNS),
-    "ujt": (("Unijunction transistors", "Egy`atmenetes tranzisztorok"), UJT_COLUMNS),
-}
+NEW_CATEGORIES = tables.new_categories()
 
 # Functions (grid column "Function") of the parts the library adds.
-FUNCTIONS = {
-    "npn": ("NPN bipolar", "NPN bipol`aris"),
-    "pnp": ("PNP bipolar", "PNP bipol`aris"),
-    "bjt": ("Bipolar", "Bipol`aris"),
-    "npn_rf": ("NPN RF", "NPN RF"),
-    "npn_digital": ("NPN digital", "NPN digit`alis"),
-    "pnp_digital": ("PNP digital", "PNP digit`alis"),
-    "dual_npn": ("Dual NPN", "Kett\"os NPN"),
-    "dual_pnp": ("Dual PNP", "Kett\"os PNP"),
-    "dual_npn_pnp": ("Dual NPN/PNP", "Kett\"os NPN/PNP"),
-    "dual_bjt": ("Dual bipolar", "Kett\"os bipol`aris"),
-    "array": ("Transistor array", "Tranzisztort:omb"),
-    "dual_nmos": ("Dual N-channel", "Kett\"os N-csatorn`as"),
-    "dual_pmos": ("Dual P-channel", "Kett\"os P-csatorn`as"),
-    "dual_npmos": ("N- and P-channel pair", "N- `es P-csatorn`as p`ar"),
-    "nmos": ("N-channel", "N-csatorn`as"),
-    "pmos": ("P-channel", "P-csatorn`as"),
-    "nmos_sic": ("N-channel SiC", "N-csatorn`as SiC"),
-    "nmos_gan": ("N-channel GaN", "N-csatorn`as GaN"),
-    "igbt": ("N-channel IGBT", "N-csatorn`as IGBT"),
-    "igbt_module": ("3-phase IGBT module", "H`aromf`azis`u IGBT modul"),
-    "igbt_ipm": ("3-phase IGBT module with driver", "H`aromf`azis`u IGBT modul meghajt`oval"),
-    "ujt": ("Unijunction", "Egy`atmenetes"),
-}
+FUNCTIONS = tables.pairs("library_functions")
 
 # Packages whose parts count as power transistors whatever their description says.
 POWER_PACKAGES = {"TO-126", "TO-220", "TO-220F", "TO-247", "TO-3", "TO-3P", "TO-218", "TO-252", "TO-263",

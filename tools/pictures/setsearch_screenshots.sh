@@ -2,16 +2,11 @@
 # Takes screenshots of the Find in all categories, Replacements and Compare
 # windows in English and in Hungarian under a virtual X server and embeds each
 # into its help page (data/help/tavik_<code>.html, the <img> with the id
-# shot-find, shot-replacements or shot-compare), so the pages stay single
-# self-contained files.
+# shot-find, shot-replacements or shot-compare), so that a page needs no
+# picture files beside it.
 # Usage: setsearch_screenshots.sh PROGRAM    (e.g. build/tavik)
 # Needs xvfb-run, xdotool, ImageMagick (import, convert) and python3.
-set -eu
-program=$(realpath "$1")
-root=$(cd "$(dirname "$0")/../.." && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/home"
+. "$(dirname "$0")/screenshot_common.sh"
 
 cat >"$work/drive.sh" <<'DRIVE'
 #!/usr/bin/env bash
@@ -62,22 +57,11 @@ chmod +x "$work/drive.sh"
 for case in "en_US.UTF-8:en:^Find in all categories$:^Replacements$:^Compare$" \
   "hu_HU.UTF-8:hu:^Keres.+ minden kateg:^Helyettes.+k$:sszehasonl.+s$"; do
   IFS=: read -r lang code find replacements compare <<<"$case"
-  HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share" TAVIK_UPDATE_URL='' LANG=$lang \
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$work/drive.sh" "$program" "$work/$code" "$find" "$replacements" "$compare"
+  in_virtual_screen "$lang" 1280x1024 "$work/drive.sh" "$program" "$work/$code" "$find" "$replacements" "$compare"
   for window in find replacements compare; do
     convert "$work/$code-$window.png" -strip "PNG8:$work/shot-$code-$window.png"
   done
-  python3 - "$root/data/help/tavik_$code.html" "$work/shot-$code" <<'PY'
-import base64, re, sys
-page, prefix = sys.argv[1], sys.argv[2]
-text = open(page, encoding="utf-8").read()
-for window in ("find", "replacements", "compare"):
-    data = base64.b64encode(open(f"{prefix}-{window}.png", "rb").read()).decode()
-    text, count = re.subn(r'(<img id="shot-' + window + r'" src=")data:image/png;base64,[^"]*"',
-                          lambda m: m.group(1) + f'data:image/png;base64,{data}"', text, count=1)
-    if count != 1:
-        sys.exit(f"{page}: no picture shot-{window} to replace")
-open(page, "w", encoding="utf-8").write(text)
-PY
+  "$root/tools/pictures/embed_png.py" "$root/data/help/tavik_$code.html" "shot-find=$work/shot-$code-find.png" \
+    "shot-replacements=$work/shot-$code-replacements.png" "shot-compare=$work/shot-$code-compare.png"
   echo "data/help/tavik_$code.html: window screenshots replaced"
 done
