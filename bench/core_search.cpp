@@ -3,6 +3,7 @@
 // numbers with units or fractions (which read as 0) and empty cells.
 
 #include "catalogue/parametersearch.h"
+#include "countresults.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,13 +39,7 @@ void BM_SearchThreeCriteria(benchmark::State &state)
     const tavik::ComponentTable table = generatedTable(static_cast<int>(state.range(0)));
     const std::vector<tavik::ParameterCriterion> criteria = {
         {"Uce/V", 25, 300}, {"Ic/mA", 150, 2000}, {"P/mW", 200, 4000}};
-    std::size_t found = 0;
-    for (auto _ : state) {
-        const auto result = tavik::searchParameters(table, criteria);
-        found = result.names.size();
-        benchmark::DoNotOptimize(result.names.data());
-    }
-    state.counters["found"] = static_cast<double>(found);
+    countResults(state, "found", [&] { return tavik::searchParameters(table, criteria).names; });
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 

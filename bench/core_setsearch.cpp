@@ -7,6 +7,7 @@
 #include "catalogue/catalogueset.h"
 #include "catalogue/discovery.h"
 #include "catalogue/replacements.h"
+#include "countresults.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,27 +34,15 @@ struct Family
     std::vector<std::string> roles;
 };
 
+const std::vector<std::string> BipolarColumns = {"Vceo [V]", "Ic [mA]", "Ptot [mW]", "hFE min"};
+const std::vector<std::string> MosfetColumns = {"Vds [V]", "Id [mA]", "Rds(on) [mOhm]", "Ptot [mW]"};
+
 const std::vector<Family> Families = {
-    {"Small-signal NPN transistors",
-     "NPN general purpose",
-     {"Vceo [V]", "Ic [mA]", "Ptot [mW]", "hFE min"},
-     {"Collector", "Base", "Emitter"}},
-    {"Small-signal PNP transistors",
-     "PNP general purpose",
-     {"Vceo [V]", "Ic [mA]", "Ptot [mW]", "hFE min"},
-     {"Collector", "Base", "Emitter"}},
-    {"Power bipolar transistors",
-     "NPN power",
-     {"Vceo [V]", "Ic [mA]", "Ptot [mW]", "hFE min"},
-     {"Base", "Collector", "Emitter"}},
-    {"N-channel MOSFETs",
-     "N-channel logic level",
-     {"Vds [V]", "Id [mA]", "Rds(on) [mOhm]", "Ptot [mW]"},
-     {"Gate", "Drain", "Source"}},
-    {"P-channel MOSFETs",
-     "P-channel power",
-     {"Vds [V]", "Id [mA]", "Rds(on) [mOhm]", "Ptot [mW]"},
-     {"Gate", "Drain", "Source"}},
+    {"Small-signal NPN transistors", "NPN general purpose", BipolarColumns, {"Collector", "Base", "Emitter"}},
+    {"Small-signal PNP transistors", "PNP general purpose", BipolarColumns, {"Collector", "Base", "Emitter"}},
+    {"Power bipolar transistors", "NPN power", BipolarColumns, {"Base", "Collector", "Emitter"}},
+    {"N-channel MOSFETs", "N-channel logic level", MosfetColumns, {"Gate", "Drain", "Source"}},
+    {"P-channel MOSFETs", "P-channel power", MosfetColumns, {"Gate", "Drain", "Source"}},
 };
 
 const char *Packages[] = {"TO-92", "SOT-23", "TO-220", "TO-126", "SOT-89", "TO-18"};
@@ -175,27 +164,15 @@ void BM_FindKeystroke(benchmark::State &state)
     const tavik::CatalogueSet &set = loaded();
     static const char *const Texts[] = {"a", "ab", "12", "123", "1234"};
     const char *text = Texts[state.range(0)];
-    std::size_t found = 0;
-    for (auto _ : state) {
-        const auto result = set.names().find(text);
-        found = result.size();
-        benchmark::DoNotOptimize(result.data());
-    }
+    countResults(state, "found", [&] { return set.names().find(text); });
     state.SetLabel(text);
-    state.counters["found"] = static_cast<double>(found);
 }
 
 void BM_ReplacementsOfOneComponent(benchmark::State &state)
 {
     const tavik::CatalogueSet &set = loaded();
     const tavik::ComponentRef original{static_cast<std::uint32_t>(state.range(0)), 17};
-    std::size_t found = 0;
-    for (auto _ : state) {
-        const auto result = tavik::findReplacements(set, original);
-        found = result.candidates.size();
-        benchmark::DoNotOptimize(result.candidates.data());
-    }
-    state.counters["candidates"] = static_cast<double>(found);
+    countResults(state, "candidates", [&] { return tavik::findReplacements(set, original).candidates; });
 }
 
 } // namespace

@@ -1,28 +1,13 @@
 #include "catalogue/collation.h"
 
+#include "text/latin2.h"
+
 #include <array>
 #include <cstdint>
 
 namespace tavik {
 
 namespace {
-
-// The characters of ISO-8859-2 from 0xA0 on.
-// clang-format off
-constexpr std::array<char16_t, 96> Latin2Upper = {{
-    0x00A0, 0x0104, 0x02D8, 0x0141, 0x00A4, 0x013D, 0x015A, 0x00A7,
-    0x00A8, 0x0160, 0x015E, 0x0164, 0x0179, 0x00AD, 0x017D, 0x017B,
-    0x00B0, 0x0105, 0x02DB, 0x0142, 0x00B4, 0x013E, 0x015B, 0x02C7,
-    0x00B8, 0x0161, 0x015F, 0x0165, 0x017A, 0x02DD, 0x017E, 0x017C,
-    0x0154, 0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7,
-    0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E,
-    0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7,
-    0x0158, 0x016E, 0x00DA, 0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF,
-    0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7,
-    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F,
-    0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7,
-    0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
-}};
 
 // A letter with a diacritic: its base letter, the diacritic's place among
 // those of the same base (acute 1, grave 2, circumflex 3, breve 4,
@@ -37,34 +22,34 @@ struct Letter
 };
 
 constexpr Letter Letters[] = {
-    {0x00C0, 'a', 2, true}, {0x00C1, 'a', 1, true}, {0x00C2, 'a', 3, true}, {0x00C3, 'a', 12, true},
-    {0x00C4, 'a', 5, true}, {0x00C5, 'a', 10, true}, {0x00C6, 'a', 14, true}, {0x00C7, 'c', 9, true},
-    {0x00C8, 'e', 2, true}, {0x00C9, 'e', 1, true}, {0x00CA, 'e', 3, true}, {0x00CB, 'e', 5, true},
-    {0x00CC, 'i', 2, true}, {0x00CD, 'i', 1, true}, {0x00CE, 'i', 3, true}, {0x00CF, 'i', 5, true},
-    {0x00D0, 'd', 13, true}, {0x00D1, 'n', 12, true}, {0x00D2, 'o', 2, true}, {0x00D3, 'o', 1, true},
-    {0x00D4, 'o', 3, true}, {0x00D5, 'o', 12, true}, {0x00D6, 'o', 5, true}, {0x00D8, 'o', 13, true},
-    {0x00D9, 'u', 2, true}, {0x00DA, 'u', 1, true}, {0x00DB, 'u', 3, true}, {0x00DC, 'u', 5, true},
-    {0x00DD, 'y', 1, true}, {0x00DF, 's', 14, false}, {0x00E0, 'a', 2, false}, {0x00E1, 'a', 1, false},
-    {0x00E2, 'a', 3, false}, {0x00E3, 'a', 12, false}, {0x00E4, 'a', 5, false}, {0x00E5, 'a', 10, false},
-    {0x00E6, 'a', 14, false}, {0x00E7, 'c', 9, false}, {0x00E8, 'e', 2, false}, {0x00E9, 'e', 1, false},
-    {0x00EA, 'e', 3, false}, {0x00EB, 'e', 5, false}, {0x00EC, 'i', 2, false}, {0x00ED, 'i', 1, false},
-    {0x00EE, 'i', 3, false}, {0x00EF, 'i', 5, false}, {0x00F0, 'd', 13, false}, {0x00F1, 'n', 12, false},
-    {0x00F2, 'o', 2, false}, {0x00F3, 'o', 1, false}, {0x00F4, 'o', 3, false}, {0x00F5, 'o', 12, false},
-    {0x00F6, 'o', 5, false}, {0x00F8, 'o', 13, false}, {0x00F9, 'u', 2, false}, {0x00FA, 'u', 1, false},
-    {0x00FB, 'u', 3, false}, {0x00FC, 'u', 5, false}, {0x00FD, 'y', 1, false}, {0x00FF, 'y', 5, false},
-    {0x0102, 'a', 4, true}, {0x0103, 'a', 4, false}, {0x0104, 'a', 8, true}, {0x0105, 'a', 8, false},
-    {0x0106, 'c', 1, true}, {0x0107, 'c', 1, false}, {0x010C, 'c', 7, true}, {0x010D, 'c', 7, false},
-    {0x010E, 'd', 7, true}, {0x010F, 'd', 7, false}, {0x0110, 'd', 13, true}, {0x0111, 'd', 13, false},
-    {0x0118, 'e', 8, true}, {0x0119, 'e', 8, false}, {0x011A, 'e', 7, true}, {0x011B, 'e', 7, false},
-    {0x0139, 'l', 1, true}, {0x013A, 'l', 1, false}, {0x013D, 'l', 7, true}, {0x013E, 'l', 7, false},
-    {0x0141, 'l', 13, true}, {0x0142, 'l', 13, false}, {0x0143, 'n', 1, true}, {0x0144, 'n', 1, false},
-    {0x0147, 'n', 7, true}, {0x0148, 'n', 7, false}, {0x0150, 'o', 6, true}, {0x0151, 'o', 6, false},
-    {0x0154, 'r', 1, true}, {0x0155, 'r', 1, false}, {0x0158, 'r', 7, true}, {0x0159, 'r', 7, false},
-    {0x015A, 's', 1, true}, {0x015B, 's', 1, false}, {0x015E, 's', 9, true}, {0x015F, 's', 9, false},
-    {0x0160, 's', 7, true}, {0x0161, 's', 7, false}, {0x0162, 't', 9, true}, {0x0163, 't', 9, false},
-    {0x0164, 't', 7, true}, {0x0165, 't', 7, false}, {0x016E, 'u', 10, true}, {0x016F, 'u', 10, false},
-    {0x0170, 'u', 6, true}, {0x0171, 'u', 6, false}, {0x0179, 'z', 1, true}, {0x017A, 'z', 1, false},
-    {0x017B, 'z', 11, true}, {0x017C, 'z', 11, false}, {0x017D, 'z', 7, true}, {0x017E, 'z', 7, false},
+    {0x00C0, 'a', 2, true},   {0x00C1, 'a', 1, true},   {0x00C2, 'a', 3, true},   {0x00C3, 'a', 12, true},
+    {0x00C4, 'a', 5, true},   {0x00C5, 'a', 10, true},  {0x00C6, 'a', 14, true},  {0x00C7, 'c', 9, true},
+    {0x00C8, 'e', 2, true},   {0x00C9, 'e', 1, true},   {0x00CA, 'e', 3, true},   {0x00CB, 'e', 5, true},
+    {0x00CC, 'i', 2, true},   {0x00CD, 'i', 1, true},   {0x00CE, 'i', 3, true},   {0x00CF, 'i', 5, true},
+    {0x00D0, 'd', 13, true},  {0x00D1, 'n', 12, true},  {0x00D2, 'o', 2, true},   {0x00D3, 'o', 1, true},
+    {0x00D4, 'o', 3, true},   {0x00D5, 'o', 12, true},  {0x00D6, 'o', 5, true},   {0x00D8, 'o', 13, true},
+    {0x00D9, 'u', 2, true},   {0x00DA, 'u', 1, true},   {0x00DB, 'u', 3, true},   {0x00DC, 'u', 5, true},
+    {0x00DD, 'y', 1, true},   {0x00DF, 's', 14, false}, {0x00E0, 'a', 2, false},  {0x00E1, 'a', 1, false},
+    {0x00E2, 'a', 3, false},  {0x00E3, 'a', 12, false}, {0x00E4, 'a', 5, false},  {0x00E5, 'a', 10, false},
+    {0x00E6, 'a', 14, false}, {0x00E7, 'c', 9, false},  {0x00E8, 'e', 2, false},  {0x00E9, 'e', 1, false},
+    {0x00EA, 'e', 3, false},  {0x00EB, 'e', 5, false},  {0x00EC, 'i', 2, false},  {0x00ED, 'i', 1, false},
+    {0x00EE, 'i', 3, false},  {0x00EF, 'i', 5, false},  {0x00F0, 'd', 13, false}, {0x00F1, 'n', 12, false},
+    {0x00F2, 'o', 2, false},  {0x00F3, 'o', 1, false},  {0x00F4, 'o', 3, false},  {0x00F5, 'o', 12, false},
+    {0x00F6, 'o', 5, false},  {0x00F8, 'o', 13, false}, {0x00F9, 'u', 2, false},  {0x00FA, 'u', 1, false},
+    {0x00FB, 'u', 3, false},  {0x00FC, 'u', 5, false},  {0x00FD, 'y', 1, false},  {0x00FF, 'y', 5, false},
+    {0x0102, 'a', 4, true},   {0x0103, 'a', 4, false},  {0x0104, 'a', 8, true},   {0x0105, 'a', 8, false},
+    {0x0106, 'c', 1, true},   {0x0107, 'c', 1, false},  {0x010C, 'c', 7, true},   {0x010D, 'c', 7, false},
+    {0x010E, 'd', 7, true},   {0x010F, 'd', 7, false},  {0x0110, 'd', 13, true},  {0x0111, 'd', 13, false},
+    {0x0118, 'e', 8, true},   {0x0119, 'e', 8, false},  {0x011A, 'e', 7, true},   {0x011B, 'e', 7, false},
+    {0x0139, 'l', 1, true},   {0x013A, 'l', 1, false},  {0x013D, 'l', 7, true},   {0x013E, 'l', 7, false},
+    {0x0141, 'l', 13, true},  {0x0142, 'l', 13, false}, {0x0143, 'n', 1, true},   {0x0144, 'n', 1, false},
+    {0x0147, 'n', 7, true},   {0x0148, 'n', 7, false},  {0x0150, 'o', 6, true},   {0x0151, 'o', 6, false},
+    {0x0154, 'r', 1, true},   {0x0155, 'r', 1, false},  {0x0158, 'r', 7, true},   {0x0159, 'r', 7, false},
+    {0x015A, 's', 1, true},   {0x015B, 's', 1, false},  {0x015E, 's', 9, true},   {0x015F, 's', 9, false},
+    {0x0160, 's', 7, true},   {0x0161, 's', 7, false},  {0x0162, 't', 9, true},   {0x0163, 't', 9, false},
+    {0x0164, 't', 7, true},   {0x0165, 't', 7, false},  {0x016E, 'u', 10, true},  {0x016F, 'u', 10, false},
+    {0x0170, 'u', 6, true},   {0x0171, 'u', 6, false},  {0x0179, 'z', 1, true},   {0x017A, 'z', 1, false},
+    {0x017B, 'z', 11, true},  {0x017C, 'z', 11, false}, {0x017D, 'z', 7, true},   {0x017E, 'z', 7, false},
 };
 // clang-format on
 
@@ -97,7 +82,7 @@ std::vector<char32_t> codePoints(std::string_view text, bool utf8)
     for (std::size_t i = 0; i < text.size();) {
         const auto byte = static_cast<unsigned char>(text[i]);
         if (!utf8) {
-            result.push_back(byte < 0xA0 ? byte : Latin2Upper[byte - 0xA0]);
+            result.push_back(latin2ToUnicode(byte));
             ++i;
             continue;
         }

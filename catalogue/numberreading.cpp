@@ -1,5 +1,7 @@
 #include "catalogue/numberreading.h"
 
+#include "text/textconversion.h"
+
 namespace tavik {
 
 namespace {
@@ -23,15 +25,8 @@ std::int32_t readCellNumber(std::string_view text)
     if (text.size() >= 256)
         return 0;
 
-    std::size_t pos = 0;
-    while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t'))
-        ++pos;
-
-    bool negative = false;
-    if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) {
-        negative = text[pos] == '-';
-        ++pos;
-    }
+    const auto [negative, digitsAt] = readNumberStart(text);
+    std::size_t pos = digitsAt;
 
     unsigned base = 10;
     if (pos < text.size() && text[pos] == '$') {

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <random>
 #include <utility>
 #include <vector>
@@ -39,6 +41,27 @@ std::string randomSuffix()
 fs::path folderOf(const fs::path &target)
 {
     return target.has_parent_path() ? target.parent_path() : fs::path(".");
+}
+
+// Gives a new file a free name in folder: take creates or links it under a
+// candidate (prefix and a random suffix) and fails with errno set; up to 32
+// candidates are tried while the failure is an existing name. The name taken,
+// or nothing with error set (failure and the reason, or no free name).
+std::optional<fs::path> takeFreeName(const fs::path &folder, const std::string &prefix, const std::string &failure,
+                                     const std::function<bool(const fs::path &)> &take, std::string *error)
+{
+    for (int attempt = 0; attempt < 32; ++attempt) {
+        fs::path candidate = folder / (prefix + randomSuffix());
+        if (take(candidate))
+            return candidate;
+        if (errno != EEXIST) {
+            setError(error, failure, errno);
+            return std::nullopt;
+        }
+    }
+    if (error)
+        *error = "no free temporary name in " + folder.string();
+    return std::nullopt;
 }
 
 // Removes what an earlier write of the same target left when it was killed
@@ -105,7 +128,7 @@ bool ReplacingFile::open(std::string *error)
         }
     }
 #endif
-    if (descriptor_ < 0 && !openNamed(folder, name, error)) {
+    if (descriptor_ < 0 && !openNamed(folder, error)) {
         failed_ = true;
         return false;
     }
@@ -120,7 +143,7 @@ bool ReplacingFile::open(std::string *error)
     return true;
 }
 
-bool ReplacingFile::openNamed(const fs::path &folder, const std::string &name, std::string *error)
+bool ReplacingFile::openNamed(const fs::path &folder, std::string *error)
 {
     // Only this way leaves files behind when killed, so only this way looks
     // for them (an unnamed file's folder is never read, which keeps writing
@@ -128,20 +151,19 @@ bool ReplacingFile::openNamed(const fs::path &folder, const std::string &name, s
     removeStaleTemporaries(folder, temporaryPrefix(target_));
     // A name in the target's own folder, so that the rename cannot cross file
     // systems; O_EXCL makes sure that no other file is taken over.
-    for (int attempt = 0; attempt < 32; ++attempt) {
-        fs::path candidate = folder / ("." + name + ".tmp-" + randomSuffix());
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            descriptor_ = fd;
-            temporary_ = std::move(candidate);
-            return true;
-        }
-        if (errno != EEXIST)
-            return setError(error, "cannot create a file in " + folder.string(), errno);
-    }
-    if (error)
-        *error = "no free temporary name in " + folder.string();
-    return false;
+    int fd = -1;
+    std::optional<fs::path> taken = takeFreeName(
+        folder, temporaryPrefix(target_), "cannot create a file in " + folder.string(),
+        [&fd](const fs::path &candidate) {
+            fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            return fd >= 0;
+        },
+        error);
+    if (!taken)
+        return false;
+    descriptor_ = fd;
+    temporary_ = std::move(*taken);
+    return true;
 }
 
 bool ReplacingFile::write(std::string_view bytes, std::string *error)
@@ -208,18 +230,16 @@ bool ReplacingFile::nameUnnamedFile(std::string *error)
     // linkat through /proc needs no privilege, unlike AT_EMPTY_PATH.
     const std::string self = "/proc/self/fd/" + std::to_string(descriptor_);
     const fs::path folder = folderOf(target_);
-    for (int attempt = 0; attempt < 32; ++attempt) {
-        fs::path candidate = folder / (temporaryPrefix(target_) + randomSuffix());
-        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-            temporary_ = std::move(candidate);
-            return true;
-        }
-        if (errno != EEXIST)
-            return setError(error, "cannot create " + target_.string(), errno);
-    }
-    if (error)
-        *error = "no free temporary name in " + folder.string();
-    return false;
+    std::optional<fs::path> taken = takeFreeName(
+        folder, temporaryPrefix(target_), "cannot create " + target_.string(),
+        [&self](const fs::path &candidate) {
+            return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0;
+        },
+        error);
+    if (!taken)
+        return false;
+    temporary_ = std::move(*taken);
+    return true;
 }
 
 bool ReplacingFile::commit(std::string *error)

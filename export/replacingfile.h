@@ -63,7 +63,7 @@ public:
 
 private:
     void discard();
-    bool openNamed(const std::filesystem::path &folder, const std::string &name, std::string *error);
+    bool openNamed(const std::filesystem::path &folder, std::string *error);
     bool nameUnnamedFile(std::string *error);
 
     std::filesystem::path target_;

@@ -179,24 +179,42 @@ std::string reencodeAccentLettersToUtf8(std::string_view text)
     return result;
 }
 
-std::string asciiLower(std::string_view text)
+namespace {
+
+// text with the letters from first to last moved by shift.
+std::string shiftedLetters(std::string_view text, char first, char last, int shift)
 {
     std::string result(text);
     for (char &c : result) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+        if (c >= first && c <= last)
+            c = static_cast<char>(c + shift);
     }
     return result;
 }
 
+} // namespace
+
+NumberStart readNumberStart(std::string_view text)
+{
+    NumberStart start;
+    std::size_t &pos = start.digitsAt;
+    while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t'))
+        ++pos;
+    if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) {
+        start.negative = text[pos] == '-';
+        ++pos;
+    }
+    return start;
+}
+
+std::string asciiLower(std::string_view text)
+{
+    return shiftedLetters(text, 'A', 'Z', 'a' - 'A');
+}
+
 std::string asciiUpper(std::string_view text)
 {
-    std::string result(text);
-    for (char &c : result) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return result;
+    return shiftedLetters(text, 'a', 'z', 'A' - 'a');
 }
 
 } // namespace tavik

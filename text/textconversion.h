@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -38,5 +39,14 @@ std::string resolveCatalogueReferences(std::string_view raw);
 // Case changes that touch the ASCII letters only.
 std::string asciiLower(std::string_view text);
 std::string asciiUpper(std::string_view text);
+
+// The start of a written number: blanks (spaces, tabs) and one sign are
+// passed over; digitsAt is where what follows them begins.
+struct NumberStart
+{
+    bool negative = false;
+    std::size_t digitsAt = 0;
+};
+NumberStart readNumberStart(std::string_view text);
 
 } // namespace tavik

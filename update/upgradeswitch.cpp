@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -90,6 +91,21 @@ void restoreLegacyBackups(const fs::path &previous, const fs::path &real)
     }
 }
 
+// What a switch leaves beside the upgrade folder once the set under its name
+// is whole: the other sets' folders go first, the journal (when there is
+// one) last, so that a kill in between leaves what the recovery reads alike.
+void removeLeftovers(const fs::path &parent, std::initializer_list<fs::path> folders, const fs::path &journal)
+{
+    flushFolder(parent);
+    for (const fs::path &folder : folders)
+        removeTree(folder);
+    if (!journal.empty()) {
+        std::error_code ignored;
+        fs::remove(journal, ignored);
+    }
+    flushFolder(parent);
+}
+
 // The recovery itself; the caller holds the lock.
 RecoveryAction recoverLocked(const fs::path &real)
 {
@@ -111,12 +127,7 @@ RecoveryAction recoverLocked(const fs::path &real)
         } else {
             action = present(previous) ? RecoveryAction::Finished : RecoveryAction::Undone;
         }
-        flushFolder(parent);
-        removeTree(staging);
-        removeTree(previous);
-        std::error_code error;
-        fs::remove(journal, error);
-        flushFolder(parent);
+        removeLeftovers(parent, {staging, previous}, journal);
         return action;
     }
 
@@ -267,9 +278,7 @@ bool UpgradeSwitch::commit(std::string &error)
     int code = 0;
     if (preferredMethod() == SwitchMethod::Exchange && exchange(staging_, real_, code)) {
         committed_ = true;
-        flushFolder(parent);
-        removeTree(staging_); // the old set now
-        flushFolder(parent);
+        removeLeftovers(parent, {staging_}, {}); // the old set now
         return true;
     }
     if (code != 0 && code != EINVAL && code != ENOSYS && code != ENOTSUP && code != EOPNOTSUPP) {
@@ -299,11 +308,7 @@ bool UpgradeSwitch::commit(std::string &error)
         return false;
     }
     committed_ = true;
-    flushFolder(parent);
-    removeTree(previous);
-    std::error_code ignored;
-    fs::remove(journal, ignored);
-    flushFolder(parent);
+    removeLeftovers(parent, {previous}, journal);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "update/versioncheck.h"
 
 #include "export/replacingfile.h"
+#include "text/textconversion.h"
 #include "update/setcheck.h"
 
 #include <charconv>
@@ -33,15 +34,8 @@ long versionNumber(std::string line)
 {
     if (line.size() > 6)
         line.erase(6, 3);
-    std::size_t position = 0;
-    while (position < line.size() && (line[position] == ' ' || line[position] == '\t'))
-        ++position;
-    bool negative = false;
-    if (position < line.size() && (line[position] == '+' || line[position] == '-')) {
-        negative = line[position] == '-';
-        ++position;
-    }
-    const char *first = line.data() + position;
+    const auto [negative, digitsAt] = readNumberStart(line);
+    const char *first = line.data() + digitsAt;
     const char *last = line.data() + line.size();
     if (first == last || *first < '0' || *first > '9')
         return 0;

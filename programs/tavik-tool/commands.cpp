@@ -87,26 +87,31 @@ int typesCommand(ToolContext &context, const Arguments &args)
     return Success;
 }
 
-int tableCommand(ToolContext &context, const Arguments &args)
+namespace {
+
+// "table TITLE" and "sort TITLE COLUMN": a category's table, for sort
+// sorted by the column first.
+int printCategory(ToolContext &context, const Arguments &args, bool sorted)
 {
-    if (args.size() != 1)
+    if (args.size() != (sorted ? 2U : 1U))
         return UsageError;
-    const auto table = context.loadTable(args[0]);
-    if (!table)
+    auto table = context.loadTable(args[0]);
+    if (!table || (sorted && !sortByColumn(context, *table, args[1])))
         return Failure;
     printTable(context.out, *table);
     return Success;
 }
 
+} // namespace
+
+int tableCommand(ToolContext &context, const Arguments &args)
+{
+    return printCategory(context, args, false);
+}
+
 int sortCommand(ToolContext &context, const Arguments &args)
 {
-    if (args.size() != 2)
-        return UsageError;
-    auto table = context.loadTable(args[0]);
-    if (!table || !sortByColumn(context, *table, args[1]))
-        return Failure;
-    printTable(context.out, *table);
-    return Success;
+    return printCategory(context, args, true);
 }
 
 int findCommand(ToolContext &context, const Arguments &args)
