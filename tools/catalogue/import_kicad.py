@@ -68,86 +68,51 @@ def number_text(value):
     return text
 
 
-def describe_en(cat, part, symbol, package, datasheet):
+def describe(cat, part, symbol, package, datasheet, index):
+    """The description of a hand-checked part: index 0 English, 1 Hungarian
+    (with decimal commas)."""
     name, function, values, options = part
-    kind = cat["kind"]
-    fn_en = parts.FUNCTIONS[function][0]
-    polarity = "PNP" if fn_en.startswith("PNP") else "NPN"
-    lines = []
-    sign = "-" if (polarity == "PNP" and kind in ("npn", "pnp", "bjt")) or kind == "pmos" else ""
-    if kind in ("npn", "pnp", "bjt"):
-        lines.append("%s - %s, %s package." % (name, bjt_kind(function, polarity, 0), package))
-        vceo, ic, ptot, hfe = values
-        lines.append("Limits: Vceo = %s%d V, Ic = %s%s, Ptot = %s." % (
-            sign, vceo, sign, amps(ic), watts(ptot)))
-        lines.append("DC current gain: hFE }= %d." % hfe)
-    elif kind in ("nmos", "pmos"):
-        channel = "N-channel" if kind == "nmos" else "P-channel"
-        lines.append("%s - %s enhancement MOSFET (%s), %s package." % (
-            name, channel, fn_en.split(" ", 1)[1], package))
-        vds, idr, rds, ptot = values
-        lines.append("Limits: Vds = %s%d V, Id = %s%s, Ptot = %s." % (sign, vds, sign, amps(idr), watts(ptot)))
-        lines.append("On-resistance: Rds(on) {= %s at Vgs = %s%s V." % (ohms_from_milli(rds), sign, options["vgs"]))
-    else:
-        vds, idss, vgsoff, ptot = values
-        lines.append("%s - N-channel junction FET (%s), %s package." % (
-            name, "switch" if function == "jfet_sw" else "amplifier", package))
-        idss_text = "Idss }= %d mA" % idss
-        if "idss_max" in options:
-            idss_text = "Idss = %d..%s mA" % (idss, number_text(options["idss_max"]))
-        lines.append("Limits: Vds = %d V, Ptot = %s; %s." % (vds, watts(ptot), idss_text))
-        lines.append("Gate-source cut-off voltage: Vgs(off) = -%s .. -%s V." % (
-            number_text(options["vgs_min"] / 1000.0), number_text(vgsoff / 1000.0)))
-        if "rds_ohm" in options:
-            lines.append("On-resistance: Rds(on) {= %d Ohm at Vgs = 0 V." % options["rds_ohm"])
-    pins = ", ".join("%s %s" % (number, PIN_NAMES[pin][0]) for number, pin in symbol.pins)
-    lines.append("Pin-out: %s." % pins)
-    lines.append("Datasheet: %s" % datasheet)
-    lines.append("Source: KiCad symbol library (%s), ratings checked." % cat["library"])
-    return "\n".join(lines)
+    texts = CHECKED_PART_TEXTS[index]
+    hu = index == 1
 
+    def decimal(text):
+        return text.replace(".", ",") if hu else text
 
-def describe_hu(cat, part, symbol, package, datasheet):
-    name, function, values, options = part
     kind = cat["kind"]
-    fn_en, fn_hu = parts.FUNCTIONS[function]
-    polarity = "PNP" if fn_en.startswith("PNP") else "NPN"
+    polarity = "PNP" if parts.FUNCTIONS[function][0].startswith("PNP") else "NPN"
     sign = "-" if (polarity == "PNP" and kind in ("npn", "pnp", "bjt")) or kind == "pmos" else ""
     lines = []
     if kind in ("npn", "pnp", "bjt"):
-        lines.append("%s - %s, %s tokban." % (name, bjt_kind(function, polarity, 1), package))
+        lines.append(texts["bjt_head"] % (name, bjt_kind(function, polarity, index), package))
         vceo, ic, ptot, hfe = values
-        lines.append("Hat`ar`ert`ekek: Vceo = %s%d V, Ic = %s%s, Ptot = %s." % (
-            sign, vceo, sign, amps(ic, hu=True), watts(ptot, hu=True)))
-        lines.append("Egyen`aram`u `aramer\"os`it`es: hFE }= %d." % hfe)
+        lines.append(texts["bjt_limits"] % (sign, vceo, sign, amps(ic, hu), watts(ptot, hu)))
+        lines.append(texts["gain"] % hfe)
     elif kind in ("nmos", "pmos"):
-        channel = "N-csatorn`as" if kind == "nmos" else "P-csatorn`as"
-        use = fn_hu.split(" ", 1)[1]
-        lines.append("%s - %s n:ovekm`enyes MOSFET (%s), %s tokban." % (name, channel, use, package))
+        use = parts.FUNCTIONS[function][index].split(" ", 1)[1]
+        lines.append(texts["mos_head"] % (name, texts[kind], use, package))
         vds, idr, rds, ptot = values
-        lines.append("Hat`ar`ert`ekek: Vds = %s%d V, Id = %s%s, Ptot = %s." % (
-            sign, vds, sign, amps(idr, hu=True), watts(ptot, hu=True)))
-        lines.append("Nyit`o ellen`all`as: Rds(on) {= %s, Vgs = %s%s V mellett." % (
-            ohms_from_milli(rds, hu=True), sign, options["vgs"].replace(".", ",")))
+        lines.append(texts["mos_limits"] % (sign, vds, sign, amps(idr, hu), watts(ptot, hu)))
+        lines.append(texts["mos_rds"] % (ohms_from_milli(rds, hu), sign, decimal(options["vgs"])))
     else:
         vds, idss, vgsoff, ptot = values
-        lines.append("%s - N-csatorn`as z`ar`or`eteges FET (%s), %s tokban." % (
-            name, "kapcsol`o" if function == "jfet_sw" else "er\"os`it\"o", package))
+        lines.append(texts["jfet_head"] % (name, texts["jfet_sw" if function == "jfet_sw" else "jfet_amp"], package))
         idss_text = "Idss }= %d mA" % idss
         if "idss_max" in options:
-            idss_text = "Idss = %d..%s mA" % (idss, number_text(options["idss_max"]).replace(".", ","))
-        lines.append("Hat`ar`ert`ekek: Vds = %d V, Ptot = %s; %s." % (vds, watts(ptot, hu=True), idss_text))
-        lines.append("Elz`ar`asi fesz:ults`eg: Vgs(off) = -%s .. -%s V." % (
-            number_text(options["vgs_min"] / 1000.0).replace(".", ","),
-            number_text(vgsoff / 1000.0).replace(".", ",")))
+            idss_text = "Idss = %d..%s mA" % (idss, decimal(number_text(options["idss_max"])))
+        lines.append(texts["jfet_limits"] % (vds, watts(ptot, hu), idss_text))
+        lines.append(texts["jfet_cutoff"] % (decimal(number_text(options["vgs_min"] / 1000.0)),
+                                             decimal(number_text(vgsoff / 1000.0))))
         if "rds_ohm" in options:
-            lines.append("Nyit`o ellen`all`as: Rds(on) {= %d Ohm, Vgs = 0 V mellett." % options["rds_ohm"])
-    pins = ", ".join("%s %s" % (number, PIN_NAMES[pin][1]) for number, pin in symbol.pins)
-    lines.append("L`abkioszt`as: %s." % pins)
-    lines.append("Adatlap: %s" % datasheet)
-    lines.append("Forr`as: KiCad szimb`olumk:onyvt`ar (%s), ellen\"orz:ott hat`ar`ert`ekekkel." % cat["library"])
+            lines.append(texts["jfet_rds"] % options["rds_ohm"])
+    pins = ", ".join("%s %s" % (number, PIN_NAMES[pin][index]) for number, pin in symbol.pins)
+    lines.append(texts["pinout"] % pins)
+    lines.append(texts["datasheet"] % datasheet)
+    lines.append(texts["source"] % cat["library"])
     return "\n".join(lines)
 
+
+# The description lines of a hand-checked part, in English and in Hungarian.
+CHECKED_PART_TEXTS = tables.CHECKED_PART_TEXTS
 
 BJT_KINDS = tables.pairs("bjt_kinds")
 
@@ -387,12 +352,12 @@ def checked_component(cat, part, symbol, lib, report, problems):
             report.conflicts.append("%s: %s = %d in the description (%s), %d checked." % (
                 name, title, stated, plain_text(symbol.description), checked))
     comps = []
-    for describe, index in ((describe_en, 0), (describe_hu, 1)):
+    for index in (0, 1):
         comps.append({
             "name": name,
             "function": parts.FUNCTIONS[function][index],
             "package": package,
-            "description": describe(cat, part, symbol, package, datasheet),
+            "description": describe(cat, part, symbol, package, datasheet, index),
             "pins": [(number, PIN_NAMES[pin][index]) for number, pin in symbol.pins],
             "values": values,
         })

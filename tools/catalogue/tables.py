@@ -21,6 +21,9 @@ COLUMNS = _DATA["columns"]
 QUANTITIES = _DATA["quantities"]
 
 
+# The description lines of a hand-checked part: English, Hungarian.
+CHECKED_PART_TEXTS = _DATA["checked_part_texts"]
+
 # The rating and note lines of a part that the library adds: English, Hungarian.
 LIBRARY_PART_TEXTS = _DATA["library_part_texts"]
 
