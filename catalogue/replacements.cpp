@@ -88,79 +88,60 @@ double overshootRatio(double original, double candidate)
     return high / low;
 }
 
-ReplacementSearch findReplacements(const CatalogueSet &set, const ComponentRef &original)
+namespace {
+
+// A column compared with a candidate's category: the candidate's column, its
+// direction and the original's value.
+struct Compared
 {
-    ReplacementSearch search;
-    search.kind = set.kindOf(original);
-    if (!search.kind) {
-        search.refusal = ReplacementRefusal::UnknownKind;
-        return search;
-    }
-    const ComponentTable &source = set.table(original);
-    const int sourceRow = static_cast<int>(original.row);
-    const std::vector<Pin> originalPins = readPins(source.pinout(sourceRow));
-    if (originalPins.empty()) {
-        search.refusal = ReplacementRefusal::NoPins;
-        return search;
-    }
-    bool rated = false;
-    for (int column = FirstParameterColumn; column < source.columnCount() && !rated; ++column)
-        rated = columnDirection(source.cell(column, 0)) != Direction::NotCompared &&
-                ratingValue(source.cell(column, sourceRow)).has_value();
-    if (!rated) {
-        search.refusal = ReplacementRefusal::NoRatings;
-        return search;
-    }
-    const std::string &originalPackage = source.cell(PackageColumn, sourceRow);
-    const std::uint8_t kind = set.kindCode(original);
+    int column;
+    Direction direction;
+    double value;
+};
 
-    struct Compared
-    {
-        int column;
-        Direction direction;
-        double value;
-    };
-    for (std::uint32_t category = 0; category < set.categoryCount(); ++category) {
-        const ComponentTable &table = set.category(category).table;
-        // The columns compared with this category: shared, with a direction,
-        // and filled with a number in the original.
-        std::vector<Compared> compared;
-        for (const SharedColumn &column : sharedColumns(source, table)) {
-            if (column.direction == Direction::NotCompared)
-                continue;
-            if (const auto value = ratingValue(source.cell(column.originalColumn, sourceRow)))
-                compared.push_back({column.candidateColumn, column.direction, *value});
-        }
-        // Nothing would show that a part of a category sharing no rating
-        // with the original is strong enough.
-        if (compared.empty())
+// Whether the original has a number in any column with a direction.
+bool hasRatings(const ComponentTable &source, int sourceRow)
+{
+    for (int column = FirstParameterColumn; column < source.columnCount(); ++column) {
+        if (columnDirection(source.cell(column, 0)) != Direction::NotCompared &&
+            ratingValue(source.cell(column, sourceRow)).has_value())
+            return true;
+    }
+    return false;
+}
+
+// The columns compared with a category: shared, with a direction, and filled
+// with a number in the original.
+std::vector<Compared> comparedColumns(const ComponentTable &source, int sourceRow, const ComponentTable &table)
+{
+    std::vector<Compared> compared;
+    for (const SharedColumn &column : sharedColumns(source, table)) {
+        if (column.direction == Direction::NotCompared)
             continue;
-        for (int row = 1; row < table.rowCount(); ++row) {
-            const ComponentRef ref{category, static_cast<std::uint32_t>(row)};
-            if (ref == original || set.kindCode(ref) != kind)
-                continue;
-            double logSum = 0;
-            bool meets = true;
-            for (const Compared &column : compared) {
-                const auto value = ratingValue(table.cell(column.column, row));
-                if (!value || !meetsRating(column.direction, column.value, *value)) {
-                    meets = false;
-                    break;
-                }
-                logSum += std::log(overshootRatio(column.value, *value));
-            }
-            if (!meets)
-                continue;
-            auto pins =
-                pinVerdict(originalPins, originalPackage, readPins(table.pinout(row)), table.cell(PackageColumn, row));
-            if (!pins)
-                continue;
-            const double overshoot = std::exp(logSum / static_cast<double>(compared.size()));
-            search.candidates.push_back({ref, std::move(*pins), overshoot});
-        }
+        if (const auto value = ratingValue(source.cell(column.originalColumn, sourceRow)))
+            compared.push_back({column.candidateColumn, column.direction, *value});
     }
+    return compared;
+}
 
-    std::sort(search.candidates.begin(), search.candidates.end(), [&](const Replacement &a, const Replacement &b) {
+// How far a candidate row exceeds the original in the compared columns (the
+// geometric mean of the ratios), or nothing when it falls short in any.
+std::optional<double> overshootOf(const std::vector<Compared> &compared, const ComponentTable &table, int row)
+{
+    double logSum = 0;
+    for (const Compared &column : compared) {
+        const auto value = ratingValue(table.cell(column.column, row));
+        if (!value || !meetsRating(column.direction, column.value, *value))
+            return std::nullopt;
+        logSum += std::log(overshootRatio(column.value, *value));
+    }
+    return std::exp(logSum / static_cast<double>(compared.size()));
+}
+
+// Drop-ins first, then the least overshoot, then by name.
+void sortReplacements(const CatalogueSet &set, std::vector<Replacement> &candidates)
+{
+    std::sort(candidates.begin(), candidates.end(), [&](const Replacement &a, const Replacement &b) {
         if (a.pins.match != b.pins.match)
             return a.pins.match < b.pins.match;
         if (a.overshoot != b.overshoot)
@@ -171,6 +152,49 @@ ReplacementSearch findReplacements(const CatalogueSet &set, const ComponentRef &
             return a.component.category < b.component.category;
         return a.component.row < b.component.row;
     });
+}
+
+} // namespace
+
+ReplacementSearch findReplacements(const CatalogueSet &set, const ComponentRef &original)
+{
+    ReplacementSearch search;
+    search.kind = set.kindOf(original);
+    const ComponentTable &source = set.table(original);
+    const int sourceRow = static_cast<int>(original.row);
+    const std::vector<Pin> originalPins = readPins(source.pinout(sourceRow));
+    if (!search.kind)
+        search.refusal = ReplacementRefusal::UnknownKind;
+    else if (originalPins.empty())
+        search.refusal = ReplacementRefusal::NoPins;
+    else if (!hasRatings(source, sourceRow))
+        search.refusal = ReplacementRefusal::NoRatings;
+    if (search.refusal != ReplacementRefusal::None)
+        return search;
+
+    const std::string &originalPackage = source.cell(PackageColumn, sourceRow);
+    const std::uint8_t kind = set.kindCode(original);
+    for (std::uint32_t category = 0; category < set.categoryCount(); ++category) {
+        const ComponentTable &table = set.category(category).table;
+        const std::vector<Compared> compared = comparedColumns(source, sourceRow, table);
+        // Nothing would show that a part of a category sharing no rating
+        // with the original is strong enough.
+        if (compared.empty())
+            continue;
+        for (int row = 1; row < table.rowCount(); ++row) {
+            const ComponentRef ref{category, static_cast<std::uint32_t>(row)};
+            if (ref == original || set.kindCode(ref) != kind)
+                continue;
+            const std::optional<double> overshoot = overshootOf(compared, table, row);
+            if (!overshoot)
+                continue;
+            auto pins =
+                pinVerdict(originalPins, originalPackage, readPins(table.pinout(row)), table.cell(PackageColumn, row));
+            if (pins)
+                search.candidates.push_back({ref, std::move(*pins), *overshoot});
+        }
+    }
+    sortReplacements(set, search.candidates);
     return search;
 }
 
