@@ -3,6 +3,8 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/databaseversion.h"
 #include "catalogue/discovery.h"
+#include "catalogue/sort.h"
+#include "forms/datasheetpanel.h"
 #include "forms/findwindow.h"
 #include "forms/gridmodel.h"
 #include "forms/prompts.h"
@@ -204,6 +206,44 @@ void TForm1::setCurrentViewRow(int viewRow, bool notify)
     StringGrid1->setCurrentIndex(target);
     selectionSignalsBlocked_ = blocked;
     StringGrid1->scrollTo(target);
+}
+
+// The datasheet panel shows the component of the grid's current row.
+void TForm1::StringGrid1Selection()
+{
+    datasheetPanel_->showRow(state_.table, currentRow(), state_.folders.databaseDir);
+}
+
+void TForm1::MenuItem20Click()
+{
+    datasheetPanel_->copyPinout();
+}
+
+void TForm1::MenuItem26Click()
+{
+    datasheetPanel_->copyDescription();
+}
+
+void TForm1::sort(int column)
+{
+    if (column < 0 || column >= state_.table.columnCount())
+        return;
+    // The model presents the table in place: the rows move inside its reset.
+    gridModel_->beginReset();
+    sortRowsByColumn(state_.table, column);
+    gridModel_->endReset();
+    if (state_.table.rowCount() < 2)
+        return;
+    // Row 1 becomes current and the panel shows the component now in it,
+    // also when row 1 was current already (its component may have changed).
+    setCurrentViewRow(ComponentTableModel::viewRow(1), false);
+    StringGrid1Selection();
+}
+
+UpgradeSituation TForm1::upgradeSituation() const
+{
+    return {state_.folders.upgradeDir, state_.folders.profileDir, state_.DatabaseCode, state_.OfflineMode,
+            state_.NewDatabaseAvailable};
 }
 
 void TForm1::tableRowsChanged()

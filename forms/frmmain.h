@@ -2,6 +2,7 @@
 
 #include "app/programstate.h"
 #include "catalogue/catalogueset.h"
+#include "forms/dialoghosts.h"
 #include "forms/programtexts.h"
 
 #include <QMainWindow>
@@ -26,6 +27,7 @@ class QToolButton;
 namespace tavik {
 
 class ComponentTableModel;
+class DatasheetPanel;
 class FindWindow;
 class Prompts;
 class ReplacementsWindow;
@@ -39,12 +41,15 @@ class TForm6;
 // it owns the program-wide state and every command of the program.
 //
 // The source is split by concern: frmmain.cpp (start-up, catalogue loading,
-// the grid's current row), frmmain_layout.cpp (components, menus, texts, the
-// description toggle and the grid layout rule), frmmain_panel.cpp (datasheet
-// panel and clipboard), frmmain_commands.cpp (search, column sizing, help,
+// the grid's current row and the datasheet panel it feeds),
+// frmmain_layout.cpp (components, menus, texts, the description toggle and
+// the grid layout rule), frmmain_commands.cpp (search, column sizing, help,
 // dialogs), frmmain_save.cpp (export), frmmain_online.cpp (online checks)
 // and frmmain_setsearch.cpp (finding parts in every category, replacements).
-class TForm1 final : public QMainWindow
+//
+// The parameter search, sort and upgrade dialogs see the window through their
+// host interfaces (forms/dialoghosts.h) only.
+class TForm1 final : public QMainWindow, public ParameterSearchHost, public SortHost, public UpgradeHost
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TForm1)
@@ -58,7 +63,9 @@ public:
 
     ProgramState &state() { return state_; }
     const ProgramState &state() const { return state_; }
-    Prompts &prompts() { return prompts_; }
+    Prompts &prompts() override { return prompts_; }
+    // The table the grid shows.
+    const ComponentTable &table() const override { return state_.table; }
 
     // Every command that a menu entry, pop-up entry, shortcut or tool button
     // starts goes through one place, named after its handler (for example
@@ -71,21 +78,26 @@ public:
     // A termination request made during start-up ends the program after the
     // first pass of the event loop; later it quits the event loop.
     bool terminationRequested() const { return terminationRequested_; }
-    void requestTermination();
+    void requestTermination() override;
 
     // The grid's current data row (0 when the table has no data row).
     int currentRow() const;
     // Makes row the current row and scrolls it into view; the datasheet panel
     // follows when the row changes.
-    void setCurrentRow(int row);
+    void setCurrentRow(int row) override;
     // Tells the grid that the table's rows were reordered or replaced; the
     // current row index is kept (the datasheet panel is not refreshed).
     void tableRowsChanged();
+    // Sorts the grid's rows by column between the grid model's reset; row 1
+    // becomes current and the datasheet panel shows it.
+    void sort(int column) override;
+    // The folders, the catalogue set's code and the online checks' findings.
+    UpgradeSituation upgradeSituation() const override;
 
     // A text in the program's 8-bit form (UTF-8 in UTF-8 mode, else ISO-8859-2).
     QString programText(const std::string &text) const { return texts_.programText(text); }
     // The message table and the encoding chosen at start-up, for the dialogs.
-    const ProgramTexts &texts() const { return texts_; }
+    const ProgramTexts &texts() const override { return texts_; }
 
     // Event handlers, named after the component and event that run them.
     void FormCreate();
@@ -126,8 +138,61 @@ public:
     // The two panels of StatusBar1 (0: database version, 1: program news).
     QLabel *statusPanel(int index) const;
 
-    // Components, named as in the window design. Each also carries its name
-    // as objectName.
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // frmmain_layout.cpp
+    void createComponents();
+    void createMenus();
+    void createPopupMenus();
+    // Connects a menu entry or a tool button to the command of a handler.
+    template <typename Sender, typename Signal>
+    void connectCommand(Sender *sender, Signal signal, const char *name, void (TForm1::*handler)());
+    void setMainWindowTexts();
+    void fitWindowToClientArea();
+    void layoutSplitterPanes();
+    // Enables or disables the type search and sort controls.
+    void setSearchControlsEnabled(bool enabled);
+
+    // frmmain.cpp
+    void fillTypeList(const CatalogueDiscovery &discovery);
+    void showUnreadableCatalogue(const std::string &fileName, const std::string &reason);
+    void setCurrentViewRow(int viewRow, bool notify);
+
+    // At start-up: the offline switch and the two online checks.
+    void runOnlineChecks();
+
+    // frmmain_setsearch.cpp: loads and indexes every catalogue of the set.
+    void rebuildCatalogueSet();
+
+    QString message(const char *key) const { return texts_.message(key); }
+
+    ProgramState state_;
+    const ProgramTexts texts_{state_.messages, state_.Utf8Mode};
+    Prompts &prompts_;
+    StartupEnvironment environment_;
+    bool terminationRequested_ = false;
+    CommandObserver commandObserver_;
+
+    ComponentTableModel *gridModel_ = nullptr;
+    DatasheetPanel *datasheetPanel_ = nullptr;
+    // The name of the catalogue file read last; an item that names no file
+    // loads it again.
+    std::optional<std::string> lastReadCatalogue_;
+    int shownItem_ = -1; // the type list item whose catalogue the grid holds
+    // Set while the grid's current row is moved by the program itself.
+    bool selectionSignalsBlocked_ = false;
+    // The "Show description" state that MenuItem28 and MenuItem30 show.
+    bool descriptionShown_ = true;
+
+    CatalogueSet catalogueSet_;
+    std::unique_ptr<SetSearchHost> setSearchHost_;
+    FindWindow *findWindow_ = nullptr;
+    ReplacementsWindow *replacementsWindow_ = nullptr;
+
+    // Components, named as in the window design; each carries its name as
+    // objectName, by which tests find it.
     QFrame *Bevel2 = nullptr;
     QToolButton *SpeedButton2 = nullptr;
     QToolButton *SpeedButton1 = nullptr;
@@ -139,10 +204,7 @@ public:
     QWidget *PairSplitterSide2 = nullptr;
     QFrame *Bevel3 = nullptr;
     QTableView *StringGrid1 = nullptr;
-    QPlainTextEdit *Memo2 = nullptr;
-    QFrame *Bevel1 = nullptr;
-    QLabel *Image1 = nullptr;
-    QPlainTextEdit *Memo1 = nullptr;
+    QPlainTextEdit *Memo2 = nullptr; // the datasheet panel's description box
     QStatusBar *StatusBar1 = nullptr;
     QLabel *StatusBar1Panel0 = nullptr;
     QLabel *StatusBar1Panel1 = nullptr;
@@ -186,58 +248,6 @@ public:
     QAction *MenuItem26 = nullptr;
     QAction *MenuItem27 = nullptr;
     QAction *MenuItem28 = nullptr;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    // frmmain_layout.cpp
-    void createComponents();
-    void createMenus();
-    void createPopupMenus();
-    // Connects a menu entry or a tool button to the command of a handler.
-    template <typename Sender, typename Signal>
-    void connectCommand(Sender *sender, Signal signal, const char *name, void (TForm1::*handler)());
-    void setMainWindowTexts();
-    void fitWindowToClientArea();
-    void layoutSplitterPanes();
-    // Enables or disables the type search and sort controls.
-    void setSearchControlsEnabled(bool enabled);
-
-    // frmmain.cpp
-    void fillTypeList(const CatalogueDiscovery &discovery);
-    void showUnreadableCatalogue(const std::string &fileName, const std::string &reason);
-    void setCurrentViewRow(int viewRow, bool notify);
-
-    // At start-up: the offline switch and the two online checks.
-    void runOnlineChecks();
-
-    // frmmain_setsearch.cpp: loads and indexes every catalogue of the set.
-    void rebuildCatalogueSet();
-
-    QString message(const char *key) const { return texts_.message(key); }
-
-    ProgramState state_;
-    const ProgramTexts texts_{state_.messages, state_.Utf8Mode};
-    Prompts &prompts_;
-    StartupEnvironment environment_;
-    bool terminationRequested_ = false;
-    CommandObserver commandObserver_;
-
-    ComponentTableModel *gridModel_ = nullptr;
-    // The name of the catalogue file read last; an item that names no file
-    // loads it again.
-    std::optional<std::string> lastReadCatalogue_;
-    int shownItem_ = -1; // the type list item whose catalogue the grid holds
-    // Set while the grid's current row is moved by the program itself.
-    bool selectionSignalsBlocked_ = false;
-    // The "Show description" state that MenuItem28 and MenuItem30 show.
-    bool descriptionShown_ = true;
-
-    CatalogueSet catalogueSet_;
-    std::unique_ptr<SetSearchHost> setSearchHost_;
-    FindWindow *findWindow_ = nullptr;
-    ReplacementsWindow *replacementsWindow_ = nullptr;
 
     TForm2 *Form2_ = nullptr;
     TForm3 *Form3_ = nullptr;

@@ -4,6 +4,7 @@
 #include "forms/frmmain.h"
 
 #include "catalogue/columnsizing.h"
+#include "forms/datasheetpanel.h"
 #include "forms/gridmodel.h"
 
 #include <QComboBox>
@@ -36,29 +37,6 @@ template <typename Widget> Widget *place(Widget *widget, const char *name, int x
     widget->setObjectName(QString::fromLatin1(name));
     widget->setGeometry(x, y, width, height);
     return widget;
-}
-
-QFont boxFont()
-{
-    QFont font(QStringLiteral("Courier New"));
-    font.setPixelSize(12);
-    font.setFixedPitch(true);
-    font.setStyleHint(QFont::TypeWriter);
-    return font;
-}
-
-QPlainTextEdit *createTextBox(QWidget *parent)
-{
-    auto *box = new QPlainTextEdit(parent);
-    box->setReadOnly(true);
-    box->setFont(boxFont());
-    box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    box->setContextMenuPolicy(Qt::CustomContextMenu);
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Text, Qt::black);
-    box->setPalette(palette);
-    return box;
 }
 
 QAction *addEntry(QMenu *menu, const char *name)
@@ -160,16 +138,11 @@ void TForm1::createComponents()
     titles->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: #D9E7FF; border: none;"
                                          " padding: 2px 4px; }"));
 
-    Memo2 = createTextBox(PairSplitterSide2);
-    Memo2->setObjectName(QStringLiteral("Memo2"));
-
-    Bevel1 = place(new QFrame(client), "Bevel1", 501, 36, 208, 208);
-    Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    Image1 = place(new QLabel(client), "Image1", 504, 40, 200, 200);
-    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1->setAutoFillBackground(true);
-
-    Memo1 = place(createTextBox(client), "Memo1", 501, 248, 208, 157);
+    // The datasheet panel right of the splitter; its description box fills
+    // the splitter's lower pane.
+    datasheetPanel_ = new DatasheetPanel(PairSplitterSide2, client);
+    datasheetPanel_->setGeometry(501, 36, 208, SplitterHeight);
+    Memo2 = datasheetPanel_->descriptionBox();
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -310,6 +283,7 @@ void TForm1::createPopupMenus()
         return [menu, owner](const QPoint &position) { menu->popup(owner->mapToGlobal(position)); };
     };
     connect(StringGrid1, &QWidget::customContextMenuRequested, this, popupAt(PopupMenu1, StringGrid1));
+    QPlainTextEdit *Memo1 = datasheetPanel_->pinoutBox();
     connect(Memo1, &QWidget::customContextMenuRequested, this, popupAt(PopupMenu2, Memo1));
     connect(Memo2, &QWidget::customContextMenuRequested, this, popupAt(PopupMenu3, Memo2));
 }

@@ -2,7 +2,8 @@
 
 #include "catalogue/parametersearch.h"
 #include "catalogue/typesearch.h"
-#include "forms/frmmain.h"
+#include "forms/dialoghosts.h"
+#include "forms/programtexts.h"
 #include "forms/prompts.h"
 
 #include <QCheckBox>
@@ -85,9 +86,9 @@ QByteArray titleOf(const QComboBox *list)
 
 } // namespace
 
-TForm3::TForm3(TForm1 &mainWindow)
-    : QDialog(&mainWindow)
-    , mainWindow_(mainWindow)
+TForm3::TForm3(ParameterSearchHost &host, QWidget *parent)
+    : QDialog(parent)
+    , host_(host)
 {
     setObjectName(QStringLiteral("Form3"));
     createComponents();
@@ -185,7 +186,7 @@ void TForm3::createComponents()
 
 QString TForm3::message(const char *key) const
 {
-    return mainWindow_.programText(mainWindow_.state().messages.text(key));
+    return host_.texts().message(key);
 }
 
 void TForm3::showEvent(QShowEvent *event)
@@ -236,11 +237,11 @@ void TForm3::FormShow()
     Button3->setText(message("frmparsearch.message07"));
     Button4->setText(message("frmparsearch.message10"));
 
-    const std::vector<std::string> titles = searchableParameterTitles(mainWindow_.state().table);
+    const std::vector<std::string> titles = searchableParameterTitles(host_.table());
     for (QComboBox *c : {ComboBox1, ComboBox2, ComboBox3}) {
         c->clear();
         for (const std::string &title : titles)
-            c->addItem(mainWindow_.programText(title), QByteArray::fromStdString(title));
+            c->addItem(host_.texts().programText(title), QByteArray::fromStdString(title));
     }
     selectFirstParameters();
     Button1->setFocus();
@@ -290,7 +291,7 @@ void TForm3::Button1Click()
     std::vector<ParameterCriterion> criteria;
     for (const Fields &f : fields)
         criteria.push_back({titleOf(f.list).toStdString(), f.minimum->value(), f.maximum->value(), f.active});
-    const ParameterSearchResult result = searchParameters(mainWindow_.state().table, std::move(criteria));
+    const ParameterSearchResult result = searchParameters(host_.table(), std::move(criteria));
     for (std::size_t i = 0; i < fields.size(); ++i) {
         fields[i].minimum->setValue(result.criteria[i].minimum);
         fields[i].maximum->setValue(result.criteria[i].maximum);
@@ -298,11 +299,11 @@ void TForm3::Button1Click()
 
     ListBox1->clear();
     for (const std::string &name : result.names) {
-        auto *item = new QListWidgetItem(mainWindow_.programText(name), ListBox1);
+        auto *item = new QListWidgetItem(host_.texts().programText(name), ListBox1);
         item->setData(Qt::UserRole, QByteArray::fromStdString(name));
     }
     if (result.names.empty())
-        mainWindow_.prompts().showMessage(this, message("frmparsearch.message09"));
+        host_.prompts().showMessage(this, message("frmparsearch.message09"));
     else
         Button4->setEnabled(true);
 }
@@ -327,12 +328,12 @@ void TForm3::Button4Click()
     if (selected.isEmpty())
         return;
     const std::string name = selected.front()->data(Qt::UserRole).toByteArray().toStdString();
-    const std::optional<int> row = findExactTypeRow(mainWindow_.state().table, name);
+    const std::optional<int> row = findExactTypeRow(host_.table(), name);
     if (!row) {
-        mainWindow_.prompts().showMessage(this, message("frmmain.message26"));
+        host_.prompts().showMessage(this, message("frmmain.message26"));
         return;
     }
-    mainWindow_.setCurrentRow(*row);
+    host_.setCurrentRow(*row);
 }
 
 } // namespace tavik

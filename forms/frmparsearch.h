@@ -12,7 +12,7 @@ class QSpinBox;
 
 namespace tavik {
 
-class TForm1;
+class ParameterSearchHost;
 
 // The parameter search dialog: lists the components whose values in up to
 // three parameter columns lie strictly inside given ranges, and moves the
@@ -23,7 +23,9 @@ class TForm3 final : public QDialog
     Q_DISABLE_COPY_MOVE(TForm3)
 
 public:
-    explicit TForm3(TForm1 &mainWindow);
+    // The dialog searches host's table and moves its current row; parent is
+    // the main window.
+    TForm3(ParameterSearchHost &host, QWidget *parent);
 
     // Resets the fields, the results and the switches, sets the texts and
     // fills the parameter lists.
@@ -39,6 +41,18 @@ public:
     // Jump: makes the first row with the selected name the grid's current row.
     void Button4Click();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createComponents();
+    QString message(const char *key) const;
+    void selectFirstParameters();
+    void zeroFields();
+
+    // Components, named as in the window design; each carries its name as
+    // objectName, by which tests find it.
     QFrame *Bevel1 = nullptr;
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;
@@ -61,17 +75,7 @@ public:
     QPushButton *Button2 = nullptr;
     QPushButton *Button4 = nullptr;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    void createComponents();
-    QString message(const char *key) const;
-    void selectFirstParameters();
-    void zeroFields();
-
-    TForm1 &mainWindow_;
+    ParameterSearchHost &host_;
 };
 
 } // namespace tavik

@@ -1,7 +1,8 @@
 #include "forms/frmsort.h"
 
-#include "catalogue/sort.h"
-#include "forms/frmmain.h"
+#include "catalogue/componenttable.h"
+#include "forms/dialoghosts.h"
+#include "forms/programtexts.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -11,9 +12,9 @@
 
 namespace tavik {
 
-TForm5::TForm5(TForm1 &mainWindow)
-    : QDialog(&mainWindow)
-    , mainWindow_(mainWindow)
+TForm5::TForm5(SortHost &host, QWidget *parent)
+    : QDialog(parent)
+    , host_(host)
 {
     setObjectName(QStringLiteral("Form5"));
     createComponents();
@@ -61,7 +62,7 @@ void TForm5::createComponents()
 
 QString TForm5::message(const char *key) const
 {
-    return mainWindow_.programText(mainWindow_.state().messages.text(key));
+    return host_.texts().message(key);
 }
 
 void TForm5::showEvent(QShowEvent *event)
@@ -80,28 +81,17 @@ void TForm5::FormShow()
     Button2->setText(message("frmsort.message04"));
 
     // Every column is offered, however many the catalogue has.
-    const ComponentTable &table = mainWindow_.state().table;
+    const ComponentTable &table = host_.table();
     ComboBox1->clear();
     for (int column = 0; column < table.columnCount(); ++column)
-        ComboBox1->addItem(mainWindow_.programText(table.cell(column, 0)));
+        ComboBox1->addItem(host_.texts().programText(table.cell(column, 0)));
     ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
     ComboBox1->setFocus();
 }
 
 void TForm5::Button1Click()
 {
-    ProgramState &state = mainWindow_.state();
-    if (!sortRowsByColumn(state.table, ComboBox1->currentIndex()))
-        return;
-    mainWindow_.tableRowsChanged();
-    if (state.table.rowCount() < 2)
-        return;
-    // Row 1 becomes current and the panel shows the component now in it,
-    // also when row 1 was current already (its component may have changed).
-    if (mainWindow_.currentRow() == 1)
-        mainWindow_.StringGrid1Selection();
-    else
-        mainWindow_.setCurrentRow(1);
+    host_.sort(ComboBox1->currentIndex());
 }
 
 void TForm5::Button2Click()

@@ -9,7 +9,7 @@ class QPushButton;
 
 namespace tavik {
 
-class TForm1;
+class SortHost;
 
 // The sort dialog: reorders the data rows of the main window's grid by the
 // text of one column, moving whole rows with their pin-out and description.
@@ -19,7 +19,8 @@ class TForm5 final : public QDialog
     Q_DISABLE_COPY_MOVE(TForm5)
 
 public:
-    explicit TForm5(TForm1 &mainWindow);
+    // The dialog offers host's columns and has host sort; parent is the main window.
+    TForm5(SortHost &host, QWidget *parent);
 
     // Sets the texts and refills the base-column list with column 0 selected.
     void FormShow();
@@ -28,12 +29,6 @@ public:
     // Closes the dialog.
     void Button2Click();
 
-    QFrame *Bevel1 = nullptr;
-    QLabel *Label1 = nullptr;
-    QComboBox *ComboBox1 = nullptr;
-    QPushButton *Button1 = nullptr;
-    QPushButton *Button2 = nullptr;
-
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -41,7 +36,15 @@ private:
     void createComponents();
     QString message(const char *key) const;
 
-    TForm1 &mainWindow_;
+    // Components, named as in the window design; each carries its name as
+    // objectName, by which tests find it.
+    QFrame *Bevel1 = nullptr;
+    QLabel *Label1 = nullptr;
+    QComboBox *ComboBox1 = nullptr;
+    QPushButton *Button1 = nullptr;
+    QPushButton *Button2 = nullptr;
+
+    SortHost &host_;
 };
 
 } // namespace tavik

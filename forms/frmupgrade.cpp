@@ -1,8 +1,9 @@
 #include "forms/frmupgrade.h"
 
 #include "app/upgrademessages.h"
+#include "forms/dialoghosts.h"
 #include "forms/downloadprogress.h"
-#include "forms/frmmain.h"
+#include "forms/programtexts.h"
 #include "forms/prompts.h"
 #include "text/settings.h"
 #include "update/upgrade.h"
@@ -31,9 +32,9 @@ QString nameOf(const std::filesystem::path &path)
 
 } // namespace
 
-TForm6::TForm6(TForm1 &mainWindow)
-    : QDialog(&mainWindow)
-    , mainWindow_(mainWindow)
+TForm6::TForm6(UpgradeHost &host, QWidget *parent)
+    : QDialog(parent)
+    , host_(host)
 {
     setObjectName(QStringLiteral("Form6"));
     createComponents();
@@ -88,18 +89,25 @@ void TForm6::createComponents()
 
 QString TForm6::message(const char *key) const
 {
-    return mainWindow_.programText(mainWindow_.state().messages.text(key));
+    return host_.texts().message(key);
 }
 
 void TForm6::showMessage(const QString &text)
 {
-    mainWindow_.prompts().showMessage(this, text);
+    host_.prompts().showMessage(this, text);
 }
 
 void TForm6::setButtonsEnabled(bool enabled)
 {
     for (QPushButton *b : {Button1, Button2, Button3, Button4})
         b->setEnabled(enabled);
+}
+
+// Offline, or without an update server, there is nothing to download from.
+void TForm6::disableDownloadWhenOffline()
+{
+    if (host_.upgradeSituation().offline || updateBaseUrl().empty())
+        Button2->setEnabled(false);
 }
 
 void TForm6::showEvent(QShowEvent *event)
@@ -111,8 +119,7 @@ void TForm6::showEvent(QShowEvent *event)
 
 void TForm6::FormShow()
 {
-    const ProgramState &state = mainWindow_.state();
-    upgradeDir_ = state.folders.upgradeDir;
+    upgradeDir_ = host_.upgradeSituation().upgradeDir;
 
     setWindowTitle(message("frmupgrade.message01"));
     Label1->setText(message("frmupgrade.message05"));
@@ -126,9 +133,7 @@ void TForm6::FormShow()
 
     RestartNeeded = false;
     setButtonsEnabled(true);
-    // Offline, or without an update server, there is nothing to download from.
-    if (state.OfflineMode || updateBaseUrl().empty())
-        Button2->setEnabled(false);
+    disableDownloadWhenOffline();
     Button1->setFocus();
 }
 
@@ -166,9 +171,7 @@ UpgradeOutcome TForm6::runWithProgress(const std::function<UpgradeOutcome(Downlo
     }
     busy_ = false;
     setButtonsEnabled(true);
-    const ProgramState &state = mainWindow_.state();
-    if (state.OfflineMode || updateBaseUrl().empty())
-        Button2->setEnabled(false);
+    disableDownloadWhenOffline();
     return outcome;
 }
 
@@ -176,16 +179,16 @@ void TForm6::showOutcome(const UpgradeOutcome &outcome)
 {
     QString text = message(upgradeMessageKey(outcome.status));
     if (!outcome.reason.empty())
-        text += QLatin1Char('\n') + mainWindow_.programText(outcome.reason);
+        text += QLatin1Char('\n') + host_.texts().programText(outcome.reason);
     showMessage(text);
     RestartNeeded = outcome.restartNeeded;
 }
 
 void TForm6::Button1Click()
 {
-    const ProgramState &state = mainWindow_.state();
-    const std::optional<QString> chosen = mainWindow_.prompts().openFile(
-        this, message("frmupgrade.message07"), nameOf(state.folders.profileDir), QStringLiteral("*.zip"));
+    const UpgradeSituation situation = host_.upgradeSituation();
+    const std::optional<QString> chosen = host_.prompts().openFile(
+        this, message("frmupgrade.message07"), nameOf(situation.profileDir), QStringLiteral("*.zip"));
     if (!chosen)
         return;
     RestartNeeded = true;
@@ -193,7 +196,7 @@ void TForm6::Button1Click()
     // the user interface thread, with the progress window.
     const std::filesystem::path source = pathOf(*chosen);
     const std::filesystem::path upgradeDir = upgradeDir_;
-    const std::string code = state.DatabaseCode;
+    const std::string code = situation.databaseCode;
     showOutcome(runWithProgress([&](DownloadProgress &progress) {
         UpgradeOptions options;
         options.progress = progress.upgradeCallback();
@@ -203,16 +206,16 @@ void TForm6::Button1Click()
 
 void TForm6::Button2Click()
 {
-    const ProgramState &state = mainWindow_.state();
+    const UpgradeSituation situation = host_.upgradeSituation();
     RestartNeeded = true;
-    if (!state.NewDatabaseAvailable) {
+    if (!situation.newSetAvailable) {
         showMessage(message("frmupgrade.message08"));
         RestartNeeded = false;
         return;
     }
     const std::string baseUrl = updateBaseUrl();
     const std::filesystem::path upgradeDir = upgradeDir_;
-    const std::string code = state.DatabaseCode;
+    const std::string code = situation.databaseCode;
     showOutcome(runWithProgress([&](DownloadProgress &progress) {
         FetchOptions fetchOptions = archiveFetchOptions();
         fetchOptions.progress = progress.fetchCallback();
@@ -239,7 +242,7 @@ void TForm6::FormCloseQuery(bool &canClose)
 {
     if (RestartNeeded) {
         showMessage(message("frmupgrade.message17"));
-        mainWindow_.requestTermination();
+        host_.requestTermination();
     }
     canClose = true;
 }

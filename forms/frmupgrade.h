@@ -13,8 +13,8 @@ class QPushButton;
 
 namespace tavik {
 
-class TForm1;
 class DownloadProgress;
+class UpgradeHost;
 
 // The upgrade dialog: installs an upgrade archive from a file or from the
 // update server into the upgrade folder, or removes the installed upgrade.
@@ -26,7 +26,9 @@ class TForm6 final : public QDialog
     Q_DISABLE_COPY_MOVE(TForm6)
 
 public:
-    explicit TForm6(TForm1 &mainWindow);
+    // The dialog installs where host says and asks host to end the program
+    // after a change; parent is the main window.
+    TForm6(UpgradeHost &host, QWidget *parent);
 
     // Event handlers, named after the component and event that run them.
     void FormShow();
@@ -38,17 +40,6 @@ public:
 
     // The dialog changed, or may have changed, the upgrade folder since it was shown.
     bool restartNeeded() const { return RestartNeeded; }
-
-    QFrame *Bevel1 = nullptr;
-    QLabel *Label1 = nullptr;
-    QPushButton *Button1 = nullptr;
-    QFrame *Bevel2 = nullptr;
-    QLabel *Label2 = nullptr;
-    QPushButton *Button2 = nullptr;
-    QFrame *Bevel3 = nullptr;
-    QLabel *Label3 = nullptr;
-    QPushButton *Button4 = nullptr;
-    QPushButton *Button3 = nullptr;
 
     // Every way of closing the dialog (close box, Escape, Button3) ends here.
     void done(int result) override;
@@ -72,8 +63,23 @@ private:
     void setButtonsEnabled(bool enabled);
     QString message(const char *key) const;
     void showMessage(const QString &text);
+    // Button2 needs the network and an update server.
+    void disableDownloadWhenOffline();
 
-    TForm1 &mainWindow_;
+    // Components, named as in the window design; each carries its name as
+    // objectName, by which tests find it.
+    QFrame *Bevel1 = nullptr;
+    QLabel *Label1 = nullptr;
+    QPushButton *Button1 = nullptr;
+    QFrame *Bevel2 = nullptr;
+    QLabel *Label2 = nullptr;
+    QPushButton *Button2 = nullptr;
+    QFrame *Bevel3 = nullptr;
+    QLabel *Label3 = nullptr;
+    QPushButton *Button4 = nullptr;
+    QPushButton *Button3 = nullptr;
+
+    UpgradeHost &host_;
     std::filesystem::path upgradeDir_;
     bool RestartNeeded = false;
     bool busy_ = false;    // a download or an install is running

@@ -37,9 +37,9 @@ int main(int argc, char **argv)
     QtPrompts prompts;
     TForm1 Form1(environment, prompts);
     TForm2 Form2(Form1.texts(), &Form1);
-    TForm3 Form3(Form1);
-    TForm5 Form5(Form1);
-    TForm6 Form6(Form1);
+    TForm3 Form3(Form1, &Form1);
+    TForm5 Form5(Form1, &Form1);
+    TForm6 Form6(Form1, &Form1);
     Form1.setDialogs(&Form2, &Form3, &Form5, &Form6);
 
     Form1.show();

@@ -6,6 +6,15 @@
 #include "forms/frmsort.h"
 #include "forms/frmupgrade.h"
 
+#include <QAction>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QTableView>
+#include <QToolButton>
 #include <QtTest>
 
 #include <fstream>
@@ -138,13 +147,40 @@ StartupEnvironment TestInstallation::environment(const char *lang, const std::st
     return environment;
 }
 
+MainWindowWidgets::MainWindowWidgets(const TForm1 &form)
+    : Bevel2(child<QFrame>(*form.centralWidget(), "Bevel2"))
+    , SpeedButton2(child<QToolButton>(*form.centralWidget(), "SpeedButton2"))
+    , FindAllButton(child<QToolButton>(*form.centralWidget(), "FindAllButton"))
+    , ComboBox1(child<QComboBox>(*form.centralWidget(), "ComboBox1"))
+    , PairSplitter1(child<QSplitter>(*form.centralWidget(), "PairSplitter1"))
+    , StringGrid1(child<QTableView>(*form.centralWidget(), "StringGrid1"))
+    , Memo2(child<QPlainTextEdit>(*form.centralWidget(), "Memo2"))
+    , Image1(child<QLabel>(*form.centralWidget(), "Image1"))
+    , Memo1(child<QPlainTextEdit>(*form.centralWidget(), "Memo1"))
+    , MenuItem1(child<QMenu>(form, "MenuItem1"))
+    , MenuItem2(child<QMenu>(form, "MenuItem2"))
+    , MenuItem5(child<QAction>(form, "MenuItem5"))
+    , MenuItem9(child<QAction>(form, "MenuItem9"))
+    , MenuItem11(child<QAction>(form, "MenuItem11"))
+    , MenuItem15(child<QAction>(form, "MenuItem15"))
+    , FindAllEntry(child<QAction>(form, "FindAllEntry"))
+    , FindReplacementsEntry(child<QAction>(form, "FindReplacementsEntry"))
+    , PopupMenu1(child<QMenu>(form, "PopupMenu1"))
+    , MenuItem19(child<QAction>(form, "MenuItem19"))
+    , MenuItem22(child<QAction>(form, "MenuItem22"))
+    , MenuItem30(child<QAction>(form, "MenuItem30"))
+    , FindReplacementsPopupEntry(child<QAction>(form, "FindReplacementsPopupEntry"))
+    , MenuItem28(child<QAction>(form, "MenuItem28"))
+{
+}
+
 TestProgram::TestProgram(const StartupEnvironment &environment)
 {
     Form1 = std::make_unique<TForm1>(environment, prompts);
     Form2 = std::make_unique<TForm2>(Form1->texts(), Form1.get());
-    Form3 = std::make_unique<TForm3>(*Form1);
-    Form5 = std::make_unique<TForm5>(*Form1);
-    Form6 = std::make_unique<TForm6>(*Form1);
+    Form3 = std::make_unique<TForm3>(*Form1, Form1.get());
+    Form5 = std::make_unique<TForm5>(*Form1, Form1.get());
+    Form6 = std::make_unique<TForm6>(*Form1, Form1.get());
     Form1->setDialogs(Form2.get(), Form3.get(), Form5.get(), Form6.get());
 }
 

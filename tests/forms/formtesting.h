@@ -4,9 +4,14 @@
 // folder with catalogue sets, and a main window started on it.
 
 #include "app/programstate.h"
+#include "catalogue/componenttable.h"
+#include "forms/dialoghosts.h"
+#include "forms/programtexts.h"
 #include "forms/prompts.h"
 #include "testsupport.h"
+#include "text/messages.h"
 
+#include <QObject>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -14,6 +19,17 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QSplitter;
+class QTableView;
+class QToolButton;
 
 namespace tavik {
 
@@ -76,6 +92,33 @@ private:
     QTemporaryDir dir_;
 };
 
+// A host for the parameter search, sort and upgrade dialogs without a main
+// window: a table, the built-in texts, scripted prompts, and a record of what
+// the dialogs asked the host to do.
+class TestDialogHost final : public ParameterSearchHost, public SortHost, public UpgradeHost
+{
+public:
+    ComponentTable grid;
+    UpgradeSituation situation;
+    ScriptedPrompts scripted;
+    std::vector<int> sortedColumns;
+    std::vector<int> currentRows;
+    int terminationRequests = 0;
+
+    const ProgramTexts &texts() const override { return texts_; }
+    Prompts &prompts() override { return scripted; }
+    const ComponentTable &table() const override { return grid; }
+    void setCurrentRow(int row) override { currentRows.push_back(row); }
+    void sort(int column) override { sortedColumns.push_back(column); }
+    UpgradeSituation upgradeSituation() const override { return situation; }
+    void requestTermination() override { ++terminationRequests; }
+
+private:
+    MessageTable messages_;
+    bool utf8Mode_ = true;
+    ProgramTexts texts_{messages_, utf8Mode_};
+};
+
 // A main window with its dialogs, created in the program's order.
 struct TestProgram
 {
@@ -88,6 +131,49 @@ struct TestProgram
     std::unique_ptr<TForm3> Form3;
     std::unique_ptr<TForm5> Form5;
     std::unique_ptr<TForm6> Form6;
+};
+
+// The child of window called name: the windows keep their widgets private,
+// and tests find them by the object names they carry. A missing child ends
+// the test run with its name.
+template <typename T> T *child(const QObject &window, const char *name)
+{
+    T *found = window.findChild<T *>(QString::fromLatin1(name));
+    if (found == nullptr)
+        qFatal("%s has no child %s", qPrintable(window.objectName()), name);
+    return found;
+}
+
+// The main window's widgets that tests look at, found by their object names:
+// those of the client area below it, the menus and their entries in the
+// window (its dialogs, also its children, reuse some of the names).
+struct MainWindowWidgets
+{
+    explicit MainWindowWidgets(const TForm1 &form);
+
+    QFrame *Bevel2;
+    QToolButton *SpeedButton2;
+    QToolButton *FindAllButton;
+    QComboBox *ComboBox1;
+    QSplitter *PairSplitter1;
+    QTableView *StringGrid1;
+    QPlainTextEdit *Memo2;
+    QLabel *Image1;
+    QPlainTextEdit *Memo1;
+    QMenu *MenuItem1;
+    QMenu *MenuItem2;
+    QAction *MenuItem5;
+    QAction *MenuItem9;
+    QAction *MenuItem11;
+    QAction *MenuItem15;
+    QAction *FindAllEntry;
+    QAction *FindReplacementsEntry;
+    QMenu *PopupMenu1;
+    QAction *MenuItem19;
+    QAction *MenuItem22;
+    QAction *MenuItem30;
+    QAction *FindReplacementsPopupEntry;
+    QAction *MenuItem28;
 };
 
 // Catalogue fixtures and files, shared with the core tests.

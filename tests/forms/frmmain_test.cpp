@@ -70,19 +70,21 @@ struct SmallNpnProgram
 {
     SmallNpnProgram()
     {
-        form.ComboBox1->setCurrentIndex(1);
+        ui.ComboBox1->setCurrentIndex(1);
         form.ComboBox1Change();
     }
 
     StandardInstallation installation;
     TestProgram program{installation.environment("en_US")};
     TForm1 &form = *program.Form1;
+    const MainWindowWidgets ui{form};
 };
 
 QStringList gridRow(const TForm1 &form, int viewRow)
 {
+    const MainWindowWidgets ui(form);
     QStringList cells;
-    const QAbstractItemModel *model = form.StringGrid1->model();
+    const QAbstractItemModel *model = ui.StringGrid1->model();
     for (int column = 0; column < model->columnCount(); ++column) {
         cells << (viewRow < 0 ? model->headerData(column, Qt::Horizontal).toString()
                               : model->index(viewRow, column).data().toString());
@@ -124,15 +126,16 @@ void MainWindowTest::startsOnAnEmptyFolderWithMissingFiles()
     fs::create_directories(installation.libraryDir());
     TestProgram program(installation.environment("en_US"));
     TForm1 &form = *program.Form1;
+    const MainWindowWidgets ui(form);
 
     QCOMPARE(program.prompts.messages(), QStringList{QStringLiteral("Missing files! Please reinstall Tavik.")});
     QVERIFY(form.terminationRequested());
     QCOMPARE(form.windowTitle(), QStringLiteral("Form1"));
-    QCOMPARE(form.ComboBox1->count(), 0);
-    QVERIFY(!form.SpeedButton2->isEnabled());
-    QVERIFY(!form.MenuItem2->menuAction()->isEnabled());
-    QVERIFY(!form.MenuItem19->isEnabled());
-    QVERIFY(!form.MenuItem22->isEnabled());
+    QCOMPARE(ui.ComboBox1->count(), 0);
+    QVERIFY(!ui.SpeedButton2->isEnabled());
+    QVERIFY(!ui.MenuItem2->menuAction()->isEnabled());
+    QVERIFY(!ui.MenuItem19->isEnabled());
+    QVERIFY(!ui.MenuItem22->isEnabled());
 }
 
 void MainWindowTest::startsWithoutVersionFile()
@@ -141,13 +144,14 @@ void MainWindowTest::startsWithoutVersionFile()
     fs::remove(installation.libraryDir() / "version.txt");
     TestProgram program(installation.environment("en_US"));
     TForm1 &form = *program.Form1;
+    const MainWindowWidgets ui(form);
 
     QCOMPARE(program.prompts.messages(), QStringList{QStringLiteral("Database is corrupt!")});
     QVERIFY(!form.terminationRequested());
     QCOMPARE(gridRow(form, 0).first(), QStringLiteral("2N3055")); // "Power" comes first
     QCOMPARE(form.statusPanel(0)->text(), QString());
     QVERIFY(form.state().DatabaseCode.empty());
-    QVERIFY(form.SpeedButton2->isEnabled()); // as created
+    QVERIFY(ui.SpeedButton2->isEnabled()); // as created
 }
 
 void MainWindowTest::skipsADamagedCatalogue()
@@ -156,15 +160,16 @@ void MainWindowTest::skipsADamagedCatalogue()
     installation.writeFile("library/library_en/broken.trcx", "<catalogue><header><dscr>Broken</dscr>");
     TestProgram program(installation.environment("en_US"));
     TForm1 &form = *program.Form1;
+    const MainWindowWidgets ui(form);
 
     const QStringList messages = program.prompts.messages();
     QCOMPARE(messages.size(), 1);
     QVERIFY2(messages.first().startsWith(QStringLiteral("The catalogue file broken.trcx is damaged and is skipped: ")),
              qPrintable(messages.first()));
     QVERIFY2(messages.first().endsWith(QStringLiteral(", line 1")), qPrintable(messages.first()));
-    QCOMPARE(form.ComboBox1->count(), 2);
-    QCOMPARE(form.ComboBox1->itemText(0), QStringLiteral("Power"));
-    QCOMPARE(form.ComboBox1->itemText(1), QStringLiteral("Small NPN"));
+    QCOMPARE(ui.ComboBox1->count(), 2);
+    QCOMPARE(ui.ComboBox1->itemText(0), QStringLiteral("Power"));
+    QCOMPARE(ui.ComboBox1->itemText(1), QStringLiteral("Small NPN"));
     QCOMPARE(form.statusPanel(0)->text(), QStringLiteral(" Version: 261215-en"));
     QCOMPARE(QString::fromStdString(form.state().DatabaseCode), QStringLiteral("en"));
 
@@ -173,12 +178,12 @@ void MainWindowTest::skipsADamagedCatalogue()
     // The type list shows the shown catalogue's item again.
     installation.writeFile("library/library_en/npn.trcx", "<catalogue>\n<header>\n</catalogue>");
     program.prompts.clear();
-    form.ComboBox1->setCurrentIndex(1);
+    ui.ComboBox1->setCurrentIndex(1);
     form.ComboBox1Change();
     QCOMPARE(program.prompts.messages(), QStringList{QStringLiteral("The catalogue file npn.trcx is damaged and is "
                                                                     "skipped: Start-end tags mismatch, line 3")});
     QCOMPARE(gridRow(form, 0).first(), QStringLiteral("2N3055"));
-    QCOMPARE(form.ComboBox1->currentText(), QStringLiteral("Power"));
+    QCOMPARE(ui.ComboBox1->currentText(), QStringLiteral("Power"));
     QCOMPARE(form.windowTitle(), QStringLiteral("Tavik/Transistors/Power"));
 }
 
@@ -187,12 +192,13 @@ void MainWindowTest::loadsTheChosenCatalogue()
     StandardInstallation installation;
     TestProgram program(installation.environment("en_US"));
     TForm1 &form = *program.Form1;
+    const MainWindowWidgets ui(form);
     QVERIFY(program.prompts.messages().isEmpty());
 
-    form.ComboBox1->setCurrentIndex(1);
+    ui.ComboBox1->setCurrentIndex(1);
     form.ComboBox1Change();
     QCOMPARE(form.windowTitle(), QStringLiteral("Tavik/Transistors/Small NPN"));
-    QCOMPARE(form.StringGrid1->model()->rowCount(), 4);
+    QCOMPARE(ui.StringGrid1->model()->rowCount(), 4);
     QCOMPARE(gridRow(form, -1), (QStringList{"Type", "Function", "Package", "Vceo [V]", "Ic [mA]"}));
     QCOMPARE(gridRow(form, 2), (QStringList{"2N2222", "NPN switching", "TO-18", "40", "800"}));
     QCOMPARE(form.currentRow(), 1);
@@ -200,8 +206,8 @@ void MainWindowTest::loadsTheChosenCatalogue()
              QStringLiteral(" 1:\tEmitter\r\n 2:\tBase\r\n 3:\tCollector\r\n"));
 
     // Columns sized to their widest text in the grid's font, plus 8.
-    const QFontMetrics metrics(form.StringGrid1->font());
-    QHeaderView *titles = form.StringGrid1->horizontalHeader();
+    const QFontMetrics metrics(ui.StringGrid1->font());
+    QHeaderView *titles = ui.StringGrid1->horizontalHeader();
     QCOMPARE(titles->sectionSize(1), metrics.horizontalAdvance(QStringLiteral("NPN switching")) + 8);
     QCOMPARE(titles->sectionSize(3), metrics.horizontalAdvance(QStringLiteral("Vceo [V]")) + 8);
 }
@@ -210,28 +216,29 @@ void MainWindowTest::panelShowsTheCurrentRow()
 {
     SmallNpnProgram started;
     TForm1 &form = started.form;
+    const MainWindowWidgets ui(form);
 
     // Row 1: TO-92 found as to-92.png, 400x200 scaled into 200x100.
-    QCOMPARE(form.Memo1->toPlainText(), QStringLiteral(" 1:\tCollector\n 2:\tBase\n 3:\tEmitter\n"));
-    QCOMPARE(form.Memo1->document()->blockCount(), 4); // three lines and the place after the last break
-    QCOMPARE(form.Memo2->toPlainText(), QStringLiteral("BC547 small-signal transistor.\nSecond line \u00e1 <x>.\n"));
-    QCOMPARE(form.Memo2->textCursor().position(), 0);
-    QCOMPARE(form.Image1->pixmap().size(), QSize(200, 100));
+    QCOMPARE(ui.Memo1->toPlainText(), QStringLiteral(" 1:\tCollector\n 2:\tBase\n 3:\tEmitter\n"));
+    QCOMPARE(ui.Memo1->document()->blockCount(), 4); // three lines and the place after the last break
+    QCOMPARE(ui.Memo2->toPlainText(), QStringLiteral("BC547 small-signal transistor.\nSecond line \u00e1 <x>.\n"));
+    QCOMPARE(ui.Memo2->textCursor().position(), 0);
+    QCOMPARE(ui.Image1->pixmap().size(), QSize(200, 100));
 
     // Row 2: "to-92" shows the same picture.
     form.setCurrentRow(2);
-    QCOMPARE(form.Image1->pixmap().size(), QSize(200, 100));
+    QCOMPARE(ui.Image1->pixmap().size(), QSize(200, 100));
 
     // Row 3: a small picture keeps its size; no description gives an empty box.
     form.setCurrentRow(3);
-    QCOMPARE(form.Image1->pixmap().size(), QSize(50, 80));
-    QCOMPARE(form.Memo2->toPlainText(), QString());
+    QCOMPARE(ui.Image1->pixmap().size(), QSize(50, 80));
+    QCOMPARE(ui.Memo2->toPlainText(), QString());
 
     // Row 4: no picture for SOT-23 empties the frame; no pins, empty box.
     form.setCurrentRow(4);
-    QVERIFY(form.Image1->pixmap().isNull());
-    QCOMPARE(form.Memo1->toPlainText(), QString());
-    QCOMPARE(form.Memo2->toPlainText(), QStringLiteral("No pins.\n"));
+    QVERIFY(ui.Image1->pixmap().isNull());
+    QCOMPARE(ui.Memo1->toPlainText(), QString());
+    QCOMPARE(ui.Memo2->toPlainText(), QStringLiteral("No pins.\n"));
 }
 
 void MainWindowTest::typeSearch_data()
@@ -259,6 +266,7 @@ void MainWindowTest::typeSearch()
     SmallNpnProgram started;
     TestProgram &program = started.program;
     TForm1 &form = started.form;
+    const MainWindowWidgets ui(form);
     form.setCurrentRow(startRow);
 
     program.prompts.inputAnswers.push_back(answer);
@@ -273,7 +281,7 @@ void MainWindowTest::typeSearch()
         QVERIFY(program.prompts.messages().isEmpty());
         QCOMPARE(form.currentRow(), expectedRow);
         // The panel followed the new current row.
-        QCOMPARE(form.Memo2->toPlainText().left(4),
+        QCOMPARE(ui.Memo2->toPlainText().left(4),
                  QString::fromStdString(form.state().table.description(expectedRow)).left(4));
     }
 
@@ -291,29 +299,30 @@ void MainWindowTest::descriptionToggleAndGridLayout()
     StandardInstallation installation;
     TestProgram program(installation.environment("en_US"));
     TForm1 &form = *program.Form1;
+    const MainWindowWidgets ui(form);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 
-    QCOMPARE(form.MenuItem15->text(), QStringLiteral("&Type search.."));
-    QCOMPARE(form.MenuItem19->text(), QStringLiteral("&Type search.."));
+    QCOMPARE(ui.MenuItem15->text(), QStringLiteral("&Type search.."));
+    QCOMPARE(ui.MenuItem19->text(), QStringLiteral("&Type search.."));
     QCOMPARE(form.splitterPosition(), 300);
-    QCOMPARE(form.StringGrid1->geometry(), QRect(2, 2, 486, 296));
-    QCOMPARE(form.StringGrid1->mapTo(form.centralWidget(), QPoint(0, 0)), QPoint(10, 38));
-    QVERIFY(form.MenuItem28->isChecked() && form.MenuItem30->isChecked());
+    QCOMPARE(ui.StringGrid1->geometry(), QRect(2, 2, 486, 296));
+    QCOMPARE(ui.StringGrid1->mapTo(form.centralWidget(), QPoint(0, 0)), QPoint(10, 38));
+    QVERIFY(ui.MenuItem28->isChecked() && ui.MenuItem30->isChecked());
 
     // Hide from the description box's menu, show again from the grid's menu.
-    form.MenuItem28->trigger();
-    QVERIFY(!form.MenuItem28->isChecked() && !form.MenuItem30->isChecked());
+    ui.MenuItem28->trigger();
+    QVERIFY(!ui.MenuItem28->isChecked() && !ui.MenuItem30->isChecked());
     QCOMPARE(form.splitterPosition(), 369);
-    QCOMPARE(form.StringGrid1->size(), QSize(486, 365));
-    form.MenuItem30->trigger();
-    QVERIFY(form.MenuItem28->isChecked() && form.MenuItem30->isChecked());
+    QCOMPARE(ui.StringGrid1->size(), QSize(486, 365));
+    ui.MenuItem30->trigger();
+    QVERIFY(ui.MenuItem28->isChecked() && ui.MenuItem30->isChecked());
     QCOMPARE(form.splitterPosition(), 300);
-    QCOMPARE(form.StringGrid1->size(), QSize(486, 296));
+    QCOMPARE(ui.StringGrid1->size(), QSize(486, 296));
 
     // A dragged bar does not count: the toggle sets 369, then 300.
-    form.PairSplitter1->setSizes({200, 164});
-    QCOMPARE(form.StringGrid1->size(), QSize(486, 196));
+    ui.PairSplitter1->setSizes({200, 164});
+    QCOMPARE(ui.StringGrid1->size(), QSize(486, 196));
     form.MenuItem28Click();
     QCOMPARE(form.splitterPosition(), 369);
     form.MenuItem28Click();
@@ -329,11 +338,12 @@ void MainWindowTest::autoFillSpreadsTheGridWidth()
     installation.writeFile("library/library_en/version.txt", "261215-en\n");
     TestProgram program(installation.environment("en_US"));
     TForm1 &form = *program.Form1;
+    const MainWindowWidgets ui(form);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 
-    form.MenuItem9->trigger();
-    QHeaderView *titles = form.StringGrid1->horizontalHeader();
+    ui.MenuItem9->trigger();
+    QHeaderView *titles = ui.StringGrid1->horizontalHeader();
     for (int column = 0; column < 6; ++column)
         QCOMPARE(titles->sectionSize(column), 69);
     QCOMPARE(titles->sectionSize(6), 72);
@@ -349,19 +359,20 @@ void MainWindowTest::autoFillLeavesRoomForTheScrollBar()
     installation.writeFile("library/library_en/version.txt", "261215-en\n");
     TestProgram program(installation.environment("en_US"));
     TForm1 &form = *program.Form1;
+    const MainWindowWidgets ui(form);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTRY_VERIFY(form.StringGrid1->verticalScrollBar()->isVisible());
+    QTRY_VERIFY(ui.StringGrid1->verticalScrollBar()->isVisible());
 
-    form.MenuItem9->trigger();
-    const int room = form.StringGrid1->viewport()->width();
-    QVERIFY(room < form.StringGrid1->width());
-    QHeaderView *titles = form.StringGrid1->horizontalHeader();
+    ui.MenuItem9->trigger();
+    const int room = ui.StringGrid1->viewport()->width();
+    QVERIFY(room < ui.StringGrid1->width());
+    QHeaderView *titles = ui.StringGrid1->horizontalHeader();
     for (int column = 0; column < 6; ++column)
         QCOMPARE(titles->sectionSize(column), room / 7);
     QCOMPARE(titles->sectionSize(6), room / 7 + room % 7);
     QTest::qWait(50);
-    QVERIFY(!form.StringGrid1->horizontalScrollBar()->isVisible());
+    QVERIFY(!ui.StringGrid1->horizontalScrollBar()->isVisible());
 }
 
 // The area below the menu bar is 716 x 451 in every language, with the
@@ -387,16 +398,17 @@ void MainWindowTest::clientAreaBelowTheMenuBar()
     const QByteArray langBytes = lang.toLatin1();
     TestProgram program(installation.environment(langBytes.constData()));
     TForm1 &form = *program.Form1;
+    const MainWindowWidgets ui(form);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QVERIFY(!form.MenuItem1->title().isEmpty());
+    QVERIFY(!ui.MenuItem1->title().isEmpty());
 
     const int menuBottom = form.menuBar()->geometry().bottom();
     QVERIFY(form.menuBar()->height() > 10);
     QCOMPARE(form.width(), 716);
     QCOMPARE(form.height() - form.menuBar()->height(), 451);
     QCOMPARE(form.centralWidget()->geometry(), QRect(0, menuBottom + 1, 716, 431));
-    QCOMPARE(form.Bevel2->geometry(), QRect(0, 0, 716, 431));
+    QCOMPARE(ui.Bevel2->geometry(), QRect(0, 0, 716, 431));
     QCOMPARE(form.statusBar()->geometry(), QRect(0, menuBottom + 1 + 431, 716, 20));
     QCOMPARE(form.statusBar()->geometry().bottom(), form.height() - 1);
 }
@@ -405,10 +417,11 @@ void MainWindowTest::copiesTheBoxes()
 {
     SmallNpnProgram started;
     TForm1 &form = started.form;
+    const MainWindowWidgets ui(form);
 
     form.MenuItem20Click();
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral(" 1:\tCollector\n 2:\tBase\n 3:\tEmitter\n"));
-    QCOMPARE(form.Memo1->textCursor().selectedText().size(), form.Memo1->toPlainText().size());
+    QCOMPARE(ui.Memo1->textCursor().selectedText().size(), ui.Memo1->toPlainText().size());
     form.MenuItem26Click();
     QCOMPARE(QApplication::clipboard()->text(),
              QStringLiteral("BC547 small-signal transistor.\nSecond line \u00e1 <x>.\n"));
@@ -432,7 +445,7 @@ void MainWindowTest::damagedCatalogueMessageInHungarian()
         messages.first().startsWith(QString::fromUtf8("A(z) broken.trcx katalógusfájl sérült, a program kihagyja: ")),
         qPrintable(messages.first()));
     QVERIFY2(messages.first().endsWith(QStringLiteral(", line 1")), qPrintable(messages.first()));
-    QCOMPARE(program.Form1->ComboBox1->count(), 2);
+    QCOMPARE(MainWindowWidgets(*program.Form1).ComboBox1->count(), 2);
 }
 
 // References to accented letters show those letters in the type list, the
@@ -455,13 +468,14 @@ void MainWindowTest::characterReferencesInBothModes()
     const QByteArray langBytes = lang.toLatin1();
     TestProgram program(installation.environment(langBytes.constData()));
     TForm1 &form = *program.Form1;
+    const MainWindowWidgets ui(form);
     QVERIFY(program.prompts.messages().isEmpty());
 
-    QCOMPARE(form.ComboBox1->itemText(0), QString::fromUtf8("Diódák ? A"));
+    QCOMPARE(ui.ComboBox1->itemText(0), QString::fromUtf8("Diódák ? A"));
     QCOMPARE(form.windowTitle(), QString::fromUtf8("Tavik/Transistors/Diódák ? A"));
     QCOMPARE(gridRow(form, 0), (QStringList{"BC547", QString::fromUtf8("Kapcsoló őŰ ?"), "TO-92", "500"}));
-    QCOMPARE(form.Memo1->toPlainText(), QString::fromUtf8(" Bő:\tÖn\n"));
-    QCOMPARE(form.Memo2->toPlainText(), QString::fromUtf8("Leírás ? <közös> & ?\n"));
+    QCOMPARE(ui.Memo1->toPlainText(), QString::fromUtf8(" Bő:\tÖn\n"));
+    QCOMPARE(ui.Memo2->toPlainText(), QString::fromUtf8("Leírás ? <közös> & ?\n"));
 }
 
 void MainWindowTest::pictureNamesStayInThePackageFolder()
@@ -478,11 +492,12 @@ void MainWindowTest::pictureNamesStayInThePackageFolder()
     QVERIFY(fs::exists(installation.libraryDir() / "outside.png"));
     TestProgram program(installation.environment("en_US"));
     TForm1 &form = *program.Form1;
+    const MainWindowWidgets ui(form);
 
-    QCOMPARE(form.Image1->pixmap().size(), QSize(20, 20));
+    QCOMPARE(ui.Image1->pixmap().size(), QSize(20, 20));
     for (int row : {2, 3}) {
         form.setCurrentRow(row);
-        QVERIFY2(form.Image1->pixmap().isNull(), qPrintable(QString::number(row)));
+        QVERIFY2(ui.Image1->pixmap().isNull(), qPrintable(QString::number(row)));
     }
 }
 
@@ -493,14 +508,15 @@ void MainWindowTest::withoutHomeFolderUpgradesAreUnavailable()
     environment.profileDir.clear();
     TestProgram program(environment);
     TForm1 &form = *program.Form1;
+    const MainWindowWidgets ui(form);
 
     // The bundled set works.
     QVERIFY(program.prompts.messages().isEmpty());
-    QCOMPARE(form.ComboBox1->count(), 2);
+    QCOMPARE(ui.ComboBox1->count(), 2);
     QVERIFY(form.state().folders.userDataDir.empty());
     QCOMPARE(form.state().folders.databaseDir, installation.libraryDir());
 
-    form.MenuItem11->trigger();
+    ui.MenuItem11->trigger();
     QCOMPARE(program.prompts.messages(),
              QStringList{QStringLiteral("Upgrades are unavailable: there is no home folder to keep them in.")});
 }
@@ -510,6 +526,7 @@ void MainWindowTest::helpViewerFromPath()
     StandardInstallation installation;
     TestProgram program(installation.environment("en_US"));
     TForm1 &form = *program.Form1;
+    const MainWindowWidgets ui(form);
     const QByteArray savedPath = qgetenv("PATH");
 
     // No viewer along PATH.

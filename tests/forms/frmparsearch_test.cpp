@@ -72,6 +72,54 @@ void selectResult(QListWidget *list, const QString &name)
     list->setCurrentItem(found.front());
 }
 
+// The dialog's widgets, found by their object names.
+struct ParameterSearchWidgets
+{
+    explicit ParameterSearchWidgets(const TForm3 &dialog)
+        : Label1(child<QLabel>(dialog, "Label1"))
+        , Label2(child<QLabel>(dialog, "Label2"))
+        , Label3(child<QLabel>(dialog, "Label3"))
+        , Label4(child<QLabel>(dialog, "Label4"))
+        , ComboBox1(child<QComboBox>(dialog, "ComboBox1"))
+        , SpinEdit1(child<QSpinBox>(dialog, "SpinEdit1"))
+        , SpinEdit2(child<QSpinBox>(dialog, "SpinEdit2"))
+        , CheckBox2(child<QCheckBox>(dialog, "CheckBox2"))
+        , ComboBox2(child<QComboBox>(dialog, "ComboBox2"))
+        , SpinEdit3(child<QSpinBox>(dialog, "SpinEdit3"))
+        , SpinEdit4(child<QSpinBox>(dialog, "SpinEdit4"))
+        , CheckBox3(child<QCheckBox>(dialog, "CheckBox3"))
+        , ComboBox3(child<QComboBox>(dialog, "ComboBox3"))
+        , SpinEdit5(child<QSpinBox>(dialog, "SpinEdit5"))
+        , SpinEdit6(child<QSpinBox>(dialog, "SpinEdit6"))
+        , ListBox1(child<QListWidget>(dialog, "ListBox1"))
+        , Button1(child<QPushButton>(dialog, "Button1"))
+        , Button3(child<QPushButton>(dialog, "Button3"))
+        , Button2(child<QPushButton>(dialog, "Button2"))
+        , Button4(child<QPushButton>(dialog, "Button4"))
+    {
+    }
+    QLabel *Label1;
+    QLabel *Label2;
+    QLabel *Label3;
+    QLabel *Label4;
+    QComboBox *ComboBox1;
+    QSpinBox *SpinEdit1;
+    QSpinBox *SpinEdit2;
+    QCheckBox *CheckBox2;
+    QComboBox *ComboBox2;
+    QSpinBox *SpinEdit3;
+    QSpinBox *SpinEdit4;
+    QCheckBox *CheckBox3;
+    QComboBox *ComboBox3;
+    QSpinBox *SpinEdit5;
+    QSpinBox *SpinEdit6;
+    QListWidget *ListBox1;
+    QPushButton *Button1;
+    QPushButton *Button3;
+    QPushButton *Button2;
+    QPushButton *Button4;
+};
+
 } // namespace
 
 class ParameterSearchTest final : public QObject
@@ -92,6 +140,7 @@ private slots:
     void lastParameterColumnIsSearched();
     void enterSearches();
     void numbersPastTheRangeBecomeTheLimit();
+    void searchesAndJumpsThroughItsHost();
 };
 
 void ParameterSearchTest::showingSetsTextsAndResetsTheFields()
@@ -100,56 +149,56 @@ void ParameterSearchTest::showingSetsTextsAndResetsTheFields()
     writeSet(installation);
     TestProgram program(installation.environment("en_US"));
     TForm3 &dialog = *program.Form3;
+    const ParameterSearchWidgets w(dialog);
 
     dialog.show();
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Parameter search"));
-    QCOMPARE(dialog.Label1->text(), QStringLiteral("parameter/unit"));
-    QCOMPARE(dialog.Label2->text(), QStringLiteral("min."));
-    QCOMPARE(dialog.Label3->text(), QStringLiteral("max."));
-    QCOMPARE(dialog.Label4->text(), QStringLiteral("result list"));
-    QCOMPARE(dialog.Button1->text(), QStringLiteral("&Search"));
-    QCOMPARE(dialog.Button2->text(), QStringLiteral("&Close"));
-    QCOMPARE(dialog.Button3->text(), QStringLiteral("&Reset"));
-    QCOMPARE(dialog.Button4->text(), QStringLiteral("&Jump"));
+    QCOMPARE(w.Label1->text(), QStringLiteral("parameter/unit"));
+    QCOMPARE(w.Label2->text(), QStringLiteral("min."));
+    QCOMPARE(w.Label3->text(), QStringLiteral("max."));
+    QCOMPARE(w.Label4->text(), QStringLiteral("result list"));
+    QCOMPARE(w.Button1->text(), QStringLiteral("&Search"));
+    QCOMPARE(w.Button2->text(), QStringLiteral("&Close"));
+    QCOMPARE(w.Button3->text(), QStringLiteral("&Reset"));
+    QCOMPARE(w.Button4->text(), QStringLiteral("&Jump"));
     QCOMPARE(dialog.size(), QSize(504, 184));
-    QCOMPARE(dialog.focusWidget(), dialog.Button1);
-    QVERIFY(!dialog.Button4->isEnabled());
+    QCOMPARE(dialog.focusWidget(), w.Button1);
+    QVERIFY(!w.Button4->isEnabled());
 
     // Alphabetical, letter case ignored; the last column is offered too.
     const QStringList titles = {"hfe", "Ic [mA]", "Note", "P [mW]", "Vceo [V]"};
-    for (QComboBox *list : {dialog.ComboBox1, dialog.ComboBox2, dialog.ComboBox3}) {
+    for (QComboBox *list : {w.ComboBox1, w.ComboBox2, w.ComboBox3}) {
         QCOMPARE(items(list), titles);
         QCOMPARE(list->currentIndex(), 0);
     }
 
     // A search with results, then the dialog shown again.
-    dialog.CheckBox2->setChecked(true);
-    dialog.CheckBox3->setChecked(true);
-    setCriterion(dialog.ComboBox1, dialog.SpinEdit1, dialog.SpinEdit2, "Vceo [V]", 10, 100);
-    dialog.ComboBox2->setCurrentIndex(3); // "P [mW]"
-    dialog.SpinEdit3->setValue(5);
-    dialog.SpinEdit4->setValue(600);
-    dialog.SpinEdit5->setValue(1);
-    dialog.SpinEdit6->setValue(1000);
+    w.CheckBox2->setChecked(true);
+    w.CheckBox3->setChecked(true);
+    setCriterion(w.ComboBox1, w.SpinEdit1, w.SpinEdit2, "Vceo [V]", 10, 100);
+    w.ComboBox2->setCurrentIndex(3); // "P [mW]"
+    w.SpinEdit3->setValue(5);
+    w.SpinEdit4->setValue(600);
+    w.SpinEdit5->setValue(1);
+    w.SpinEdit6->setValue(1000);
     dialog.Button1Click();
-    QVERIFY(dialog.ListBox1->count() > 0);
-    QVERIFY(dialog.Button4->isEnabled());
+    QVERIFY(w.ListBox1->count() > 0);
+    QVERIFY(w.Button4->isEnabled());
     dialog.hide();
 
     dialog.show();
-    for (QSpinBox *field :
-         {dialog.SpinEdit1, dialog.SpinEdit2, dialog.SpinEdit3, dialog.SpinEdit4, dialog.SpinEdit5, dialog.SpinEdit6})
+    for (QSpinBox *field : {w.SpinEdit1, w.SpinEdit2, w.SpinEdit3, w.SpinEdit4, w.SpinEdit5, w.SpinEdit6})
         QCOMPARE(field->value(), 0);
-    QCOMPARE(dialog.ListBox1->count(), 0);
-    QVERIFY(!dialog.CheckBox2->isChecked());
-    QVERIFY(!dialog.CheckBox3->isChecked());
-    QVERIFY(!dialog.ComboBox2->isEnabled());
-    QVERIFY(!dialog.CheckBox3->isEnabled());
-    QVERIFY(!dialog.ComboBox3->isEnabled());
-    QCOMPARE(dialog.ComboBox1->currentIndex(), 0);
-    QCOMPARE(dialog.ComboBox2->currentIndex(), 0);
+    QCOMPARE(w.ListBox1->count(), 0);
+    QVERIFY(!w.CheckBox2->isChecked());
+    QVERIFY(!w.CheckBox3->isChecked());
+    QVERIFY(!w.ComboBox2->isEnabled());
+    QVERIFY(!w.CheckBox3->isEnabled());
+    QVERIFY(!w.ComboBox3->isEnabled());
+    QCOMPARE(w.ComboBox1->currentIndex(), 0);
+    QCOMPARE(w.ComboBox2->currentIndex(), 0);
     // Showing leaves Jump as the last search left it.
-    QVERIFY(dialog.Button4->isEnabled());
+    QVERIFY(w.Button4->isEnabled());
     QVERIFY(program.prompts.messages().isEmpty());
 }
 
@@ -159,10 +208,11 @@ void ParameterSearchTest::criterionSwitches()
     writeSet(installation);
     TestProgram program(installation.environment("en_US"));
     TForm3 &dialog = *program.Form3;
+    const ParameterSearchWidgets w(dialog);
     dialog.show();
 
-    const QList<QWidget *> second = {dialog.ComboBox2, dialog.SpinEdit3, dialog.SpinEdit4, dialog.CheckBox3};
-    const QList<QWidget *> third = {dialog.ComboBox3, dialog.SpinEdit5, dialog.SpinEdit6};
+    const QList<QWidget *> second = {w.ComboBox2, w.SpinEdit3, w.SpinEdit4, w.CheckBox3};
+    const QList<QWidget *> third = {w.ComboBox3, w.SpinEdit5, w.SpinEdit6};
     const auto enabled = [](const QList<QWidget *> &widgets, bool expected) {
         for (QWidget *w : widgets) {
             if (w->isEnabled() != expected)
@@ -173,20 +223,20 @@ void ParameterSearchTest::criterionSwitches()
 
     QVERIFY(enabled(second, false));
     QVERIFY(enabled(third, false));
-    QTest::mouseClick(dialog.CheckBox2, Qt::LeftButton);
-    QVERIFY(dialog.CheckBox2->isChecked());
+    QTest::mouseClick(w.CheckBox2, Qt::LeftButton);
+    QVERIFY(w.CheckBox2->isChecked());
     QVERIFY(enabled(second, true));
     QVERIFY(enabled(third, false));
-    QTest::mouseClick(dialog.CheckBox3, Qt::LeftButton);
+    QTest::mouseClick(w.CheckBox3, Qt::LeftButton);
     QVERIFY(enabled(third, true));
-    QTest::mouseClick(dialog.CheckBox3, Qt::LeftButton);
+    QTest::mouseClick(w.CheckBox3, Qt::LeftButton);
     QVERIFY(enabled(third, false));
     QVERIFY(enabled(second, true));
 
     // Switching criterion 2 off switches criterion 3 off with it.
-    dialog.CheckBox3->setChecked(true);
-    dialog.CheckBox2->setChecked(false);
-    QVERIFY(!dialog.CheckBox3->isChecked());
+    w.CheckBox3->setChecked(true);
+    w.CheckBox2->setChecked(false);
+    QVERIFY(!w.CheckBox3->isChecked());
     QVERIFY(enabled(second, false));
     QVERIFY(enabled(third, false));
 }
@@ -225,21 +275,21 @@ void ParameterSearchTest::search()
     writeSet(installation);
     TestProgram program(installation.environment("en_US"));
     TForm3 &dialog = *program.Form3;
+    const ParameterSearchWidgets w(dialog);
     dialog.show();
     const int rowBefore = program.Form1->currentRow();
 
-    QComboBox *lists[] = {dialog.ComboBox1, dialog.ComboBox2, dialog.ComboBox3};
-    QSpinBox *fields[] = {dialog.SpinEdit1, dialog.SpinEdit2, dialog.SpinEdit3,
-                          dialog.SpinEdit4, dialog.SpinEdit5, dialog.SpinEdit6};
-    dialog.CheckBox2->setChecked(titles.size() >= 2);
-    dialog.CheckBox3->setChecked(titles.size() >= 3);
+    QComboBox *lists[] = {w.ComboBox1, w.ComboBox2, w.ComboBox3};
+    QSpinBox *fields[] = {w.SpinEdit1, w.SpinEdit2, w.SpinEdit3, w.SpinEdit4, w.SpinEdit5, w.SpinEdit6};
+    w.CheckBox2->setChecked(titles.size() >= 2);
+    w.CheckBox3->setChecked(titles.size() >= 3);
     for (qsizetype i = 0; i < titles.size(); ++i)
         setCriterion(lists[i], fields[2 * i], fields[2 * i + 1], titles[i], bounds[2 * i], bounds[2 * i + 1]);
 
-    QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+    QTest::mouseClick(w.Button1, Qt::LeftButton);
 
-    QCOMPARE(items(dialog.ListBox1), expected);
-    QCOMPARE(dialog.Button4->isEnabled(), !expected.isEmpty());
+    QCOMPARE(items(w.ListBox1), expected);
+    QCOMPARE(w.Button4->isEnabled(), !expected.isEmpty());
     QCOMPARE(program.prompts.messages(), expected.isEmpty() ? QStringList{"Not found!"} : QStringList{});
     for (qsizetype i = 0; i < shownBounds.size(); ++i)
         QCOMPARE(fields[i]->value(), shownBounds[i]);
@@ -252,32 +302,34 @@ void ParameterSearchTest::jumpMovesTheCurrentRow()
     writeSet(installation);
     TestProgram program(installation.environment("en_US"));
     TForm1 &form = *program.Form1;
+    const MainWindowWidgets ui(form);
     TForm3 &dialog = *program.Form3;
+    const ParameterSearchWidgets w(dialog);
     dialog.show();
     QCOMPARE(form.currentRow(), 1);
 
-    setCriterion(dialog.ComboBox1, dialog.SpinEdit1, dialog.SpinEdit2, "Ic [mA]", 50, 1000);
+    setCriterion(w.ComboBox1, w.SpinEdit1, w.SpinEdit2, "Ic [mA]", 50, 1000);
     dialog.Button1Click();
-    QCOMPARE(items(dialog.ListBox1), (QStringList{"2N2222", "BC547", "BC547", "BC548", "BC549"}));
+    QCOMPARE(items(w.ListBox1), (QStringList{"2N2222", "BC547", "BC547", "BC548", "BC549"}));
 
-    selectResult(dialog.ListBox1, "2N2222");
-    QTest::mouseClick(dialog.Button4, Qt::LeftButton);
+    selectResult(w.ListBox1, "2N2222");
+    QTest::mouseClick(w.Button4, Qt::LeftButton);
     QCOMPARE(form.currentRow(), 3);
-    QCOMPARE(form.Memo2->toPlainText(), QStringLiteral("the 2N2222\n"));
+    QCOMPARE(ui.Memo2->toPlainText(), QStringLiteral("the 2N2222\n"));
 
     // A double-click on an entry jumps as well; a name from two rows goes
     // to the upper one.
-    const QListWidgetItem *item = dialog.ListBox1->findItems("BC548", Qt::MatchExactly).front();
-    const QPoint centre = dialog.ListBox1->visualItemRect(item).center();
-    QTest::mouseClick(dialog.ListBox1->viewport(), Qt::LeftButton, {}, centre);
-    QTest::mouseDClick(dialog.ListBox1->viewport(), Qt::LeftButton, {}, centre);
+    const QListWidgetItem *item = w.ListBox1->findItems("BC548", Qt::MatchExactly).front();
+    const QPoint centre = w.ListBox1->visualItemRect(item).center();
+    QTest::mouseClick(w.ListBox1->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(w.ListBox1->viewport(), Qt::LeftButton, {}, centre);
     QCOMPARE(form.currentRow(), 2);
-    QCOMPARE(form.Memo2->toPlainText(), QStringLiteral("the BC548\n"));
+    QCOMPARE(ui.Memo2->toPlainText(), QStringLiteral("the BC548\n"));
 
-    selectResult(dialog.ListBox1, "BC547");
+    selectResult(w.ListBox1, "BC547");
     dialog.Button4Click();
     QCOMPARE(form.currentRow(), 1);
-    QCOMPARE(form.Memo2->toPlainText(), QStringLiteral("first BC547\n"));
+    QCOMPARE(ui.Memo2->toPlainText(), QStringLiteral("first BC547\n"));
     QVERIFY(dialog.isVisible());
     QVERIFY(program.prompts.messages().isEmpty());
 }
@@ -288,36 +340,38 @@ void ParameterSearchTest::jumpWithoutSelectionOrVanishedName()
     writeSet(installation);
     TestProgram program(installation.environment("en_US"));
     TForm1 &form = *program.Form1;
+    const MainWindowWidgets ui(form);
     TForm3 &dialog = *program.Form3;
+    const ParameterSearchWidgets w(dialog);
     dialog.show();
-    setCriterion(dialog.ComboBox1, dialog.SpinEdit1, dialog.SpinEdit2, "Vceo [V]", 70, 100);
+    setCriterion(w.ComboBox1, w.SpinEdit1, w.SpinEdit2, "Vceo [V]", 70, 100);
     dialog.Button1Click();
-    QCOMPARE(items(dialog.ListBox1), QStringList{"BD139"});
+    QCOMPARE(items(w.ListBox1), QStringList{"BD139"});
     form.setCurrentRow(2);
 
     // Nothing selected: neither the grid nor its current row change.
     dialog.Button4Click();
     QCOMPARE(form.currentRow(), 2);
-    QCOMPARE(form.Memo2->toPlainText(), QStringLiteral("the BC548\n"));
+    QCOMPARE(ui.Memo2->toPlainText(), QStringLiteral("the BC548\n"));
     QVERIFY(program.prompts.messages().isEmpty());
 
     // Shown again: the list is empty but Jump stays enabled; a double-click
     // on the empty list does nothing either.
     dialog.hide();
     dialog.show();
-    QVERIFY(dialog.Button4->isEnabled());
-    QTest::mouseDClick(dialog.ListBox1->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(w.Button4->isEnabled());
+    QTest::mouseDClick(w.ListBox1->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     dialog.Button4Click();
     QCOMPARE(form.currentRow(), 2);
     QVERIFY(program.prompts.messages().isEmpty());
 
     // A listed name that is no longer in the grid.
-    setCriterion(dialog.ComboBox1, dialog.SpinEdit1, dialog.SpinEdit2, "Vceo [V]", 70, 100);
+    setCriterion(w.ComboBox1, w.SpinEdit1, w.SpinEdit2, "Vceo [V]", 70, 100);
     dialog.Button1Click();
-    QCOMPARE(items(dialog.ListBox1), QStringList{"BD139"});
+    QCOMPARE(items(w.ListBox1), QStringList{"BD139"});
     form.state().table.setCell(0, 5, "BD140");
     form.tableRowsChanged();
-    selectResult(dialog.ListBox1, "BD139");
+    selectResult(w.ListBox1, "BD139");
     dialog.Button4Click();
     QCOMPARE(program.prompts.messages(), QStringList{"Not found"});
     QCOMPARE(form.currentRow(), 2);
@@ -329,23 +383,23 @@ void ParameterSearchTest::resetKeepsTheSwitches()
     writeSet(installation);
     TestProgram program(installation.environment("en_US"));
     TForm3 &dialog = *program.Form3;
+    const ParameterSearchWidgets w(dialog);
     dialog.show();
-    dialog.CheckBox2->setChecked(true);
-    setCriterion(dialog.ComboBox1, dialog.SpinEdit1, dialog.SpinEdit2, "Vceo [V]", 10, 100);
-    setCriterion(dialog.ComboBox2, dialog.SpinEdit3, dialog.SpinEdit4, "P [mW]", 100, 1000);
+    w.CheckBox2->setChecked(true);
+    setCriterion(w.ComboBox1, w.SpinEdit1, w.SpinEdit2, "Vceo [V]", 10, 100);
+    setCriterion(w.ComboBox2, w.SpinEdit3, w.SpinEdit4, "P [mW]", 100, 1000);
     dialog.Button1Click();
-    QVERIFY(dialog.Button4->isEnabled());
+    QVERIFY(w.Button4->isEnabled());
 
-    QTest::mouseClick(dialog.Button3, Qt::LeftButton);
-    for (QSpinBox *field :
-         {dialog.SpinEdit1, dialog.SpinEdit2, dialog.SpinEdit3, dialog.SpinEdit4, dialog.SpinEdit5, dialog.SpinEdit6})
+    QTest::mouseClick(w.Button3, Qt::LeftButton);
+    for (QSpinBox *field : {w.SpinEdit1, w.SpinEdit2, w.SpinEdit3, w.SpinEdit4, w.SpinEdit5, w.SpinEdit6})
         QCOMPARE(field->value(), 0);
-    QCOMPARE(dialog.ListBox1->count(), 0);
-    QCOMPARE(dialog.ComboBox1->currentIndex(), 0);
-    QCOMPARE(dialog.ComboBox2->currentIndex(), 0);
-    QVERIFY(!dialog.Button4->isEnabled());
-    QVERIFY(dialog.CheckBox2->isChecked());
-    QVERIFY(dialog.ComboBox2->isEnabled());
+    QCOMPARE(w.ListBox1->count(), 0);
+    QCOMPARE(w.ComboBox1->currentIndex(), 0);
+    QCOMPARE(w.ComboBox2->currentIndex(), 0);
+    QVERIFY(!w.Button4->isEnabled());
+    QVERIFY(w.CheckBox2->isChecked());
+    QVERIFY(w.ComboBox2->isEnabled());
 }
 
 void ParameterSearchTest::searchWithoutParameterDoesNothing()
@@ -358,18 +412,20 @@ void ParameterSearchTest::searchWithoutParameterDoesNothing()
     TestProgram program(installation.environment("en_US"));
     QVERIFY(program.prompts.messages().isEmpty());
     TForm1 &form = *program.Form1;
+    const MainWindowWidgets ui(form);
     TForm3 &dialog = *program.Form3;
+    const ParameterSearchWidgets w(dialog);
     dialog.show();
-    QCOMPARE(dialog.ComboBox1->count(), 0);
-    QCOMPARE(dialog.ComboBox1->currentIndex(), -1);
+    QCOMPARE(w.ComboBox1->count(), 0);
+    QCOMPARE(w.ComboBox1->currentIndex(), -1);
     form.setCurrentRow(2);
-    dialog.SpinEdit1->setValue(100);
-    dialog.SpinEdit2->setValue(10);
+    w.SpinEdit1->setValue(100);
+    w.SpinEdit2->setValue(10);
 
     dialog.Button1Click();
     QCOMPARE(program.prompts.messages(), QStringList());
-    QCOMPARE(dialog.ListBox1->count(), 0);
-    QCOMPARE(dialog.SpinEdit1->value(), 100);
+    QCOMPARE(w.ListBox1->count(), 0);
+    QCOMPARE(w.SpinEdit1->value(), 100);
     QCOMPARE(form.currentRow(), 2);
     QCOMPARE(form.state().table.cell(0, 2), std::string("BC548"));
 }
@@ -380,24 +436,25 @@ void ParameterSearchTest::typedFractionsAreRounded()
     writeSet(installation);
     TestProgram program(installation.environment("en_US"));
     TForm3 &dialog = *program.Form3;
+    const ParameterSearchWidgets w(dialog);
     dialog.show();
 
     const QList<QPair<QString, int>> cases = {{"2.5", 2}, {"3.5", 4}, {"7.4", 7}, {"7,6", 8}, {"12", 12}};
     for (const auto &[typed, value] : cases) {
-        QLineEdit *edit = dialog.SpinEdit1->findChild<QLineEdit *>();
+        QLineEdit *edit = w.SpinEdit1->findChild<QLineEdit *>();
         QVERIFY(edit != nullptr);
         edit->clear();
         QTest::keyClicks(edit, typed);
-        dialog.SpinEdit1->interpretText();
-        QCOMPARE(dialog.SpinEdit1->value(), value);
+        w.SpinEdit1->interpretText();
+        QCOMPARE(w.SpinEdit1->value(), value);
     }
     // Letters and signs are not taken.
-    dialog.SpinEdit2->setValue(5);
-    QLineEdit *edit = dialog.SpinEdit2->findChild<QLineEdit *>();
+    w.SpinEdit2->setValue(5);
+    QLineEdit *edit = w.SpinEdit2->findChild<QLineEdit *>();
     edit->selectAll();
     QTest::keyClicks(edit, "-x");
-    dialog.SpinEdit2->interpretText();
-    QCOMPARE(dialog.SpinEdit2->value(), 5);
+    w.SpinEdit2->interpretText();
+    QCOMPARE(w.SpinEdit2->value(), 5);
 }
 
 void ParameterSearchTest::opensFromTheMainWindow()
@@ -406,10 +463,11 @@ void ParameterSearchTest::opensFromTheMainWindow()
     writeSet(installation);
     TestProgram program(installation.environment("en_US"));
     TForm3 &dialog = *program.Form3;
+    const ParameterSearchWidgets w(dialog);
     bool wasShown = false;
     QTimer::singleShot(0, &dialog, [&] {
-        wasShown = dialog.isVisible() && dialog.isModal() && dialog.ComboBox1->count() == 5;
-        QTest::mouseClick(dialog.Button2, Qt::LeftButton);
+        wasShown = dialog.isVisible() && dialog.isModal() && w.ComboBox1->count() == 5;
+        QTest::mouseClick(w.Button2, Qt::LeftButton);
     });
     program.Form1->SpeedButton1Click();
     QVERIFY(wasShown);
@@ -425,11 +483,12 @@ void ParameterSearchTest::lastParameterColumnIsSearched()
     installation.writeFile("library/library_en/version.txt", "261215-en\r\n");
     TestProgram program(installation.environment("en_US"));
     TForm3 &dialog = *program.Form3;
+    const ParameterSearchWidgets w(dialog);
     dialog.show();
-    QCOMPARE(items(dialog.ComboBox1), QStringList{"Vceo [V]"});
-    setCriterion(dialog.ComboBox1, dialog.SpinEdit1, dialog.SpinEdit2, "Vceo [V]", 40, 50);
+    QCOMPARE(items(w.ComboBox1), QStringList{"Vceo [V]"});
+    setCriterion(w.ComboBox1, w.SpinEdit1, w.SpinEdit2, "Vceo [V]", 40, 50);
     dialog.Button1Click();
-    QCOMPARE(items(dialog.ListBox1), QStringList{"BC547"});
+    QCOMPARE(items(w.ListBox1), QStringList{"BC547"});
 }
 
 // Enter in a number field or a list presses Search, never Reset; no other
@@ -440,37 +499,38 @@ void ParameterSearchTest::enterSearches()
     writeSet(installation);
     TestProgram program(installation.environment("en_US"));
     TForm3 &dialog = *program.Form3;
+    const ParameterSearchWidgets w(dialog);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
 
-    setCriterion(dialog.ComboBox1, dialog.SpinEdit1, dialog.SpinEdit2, "Vceo [V]", 0, 0);
+    setCriterion(w.ComboBox1, w.SpinEdit1, w.SpinEdit2, "Vceo [V]", 0, 0);
     // An inactive line's bounds are put in order as well.
-    dialog.SpinEdit5->setValue(300);
-    dialog.SpinEdit6->setValue(30);
-    dialog.SpinEdit1->setFocus();
-    dialog.SpinEdit1->selectAll();
-    QTest::keyClicks(dialog.SpinEdit1, "40");
-    dialog.SpinEdit2->setFocus();
-    dialog.SpinEdit2->selectAll();
-    QTest::keyClicks(dialog.SpinEdit2, "80");
-    QTest::keyClick(dialog.SpinEdit2, Qt::Key_Return);
-    QTRY_COMPARE(items(dialog.ListBox1), (QStringList{"BC547", "BC547"}));
-    QCOMPARE(dialog.SpinEdit1->value(), 40);
-    QCOMPARE(dialog.SpinEdit2->value(), 80);
-    QCOMPARE(dialog.SpinEdit5->value(), 30);
-    QCOMPARE(dialog.SpinEdit6->value(), 300);
+    w.SpinEdit5->setValue(300);
+    w.SpinEdit6->setValue(30);
+    w.SpinEdit1->setFocus();
+    w.SpinEdit1->selectAll();
+    QTest::keyClicks(w.SpinEdit1, "40");
+    w.SpinEdit2->setFocus();
+    w.SpinEdit2->selectAll();
+    QTest::keyClicks(w.SpinEdit2, "80");
+    QTest::keyClick(w.SpinEdit2, Qt::Key_Return);
+    QTRY_COMPARE(items(w.ListBox1), (QStringList{"BC547", "BC547"}));
+    QCOMPARE(w.SpinEdit1->value(), 40);
+    QCOMPARE(w.SpinEdit2->value(), 80);
+    QCOMPARE(w.SpinEdit5->value(), 30);
+    QCOMPARE(w.SpinEdit6->value(), 300);
 
     // From the parameter list, after Reset took the focus.
-    dialog.Button3->setFocus();
-    QVERIFY(dialog.Button1->isDefault());
-    for (QPushButton *other : {dialog.Button2, dialog.Button3, dialog.Button4})
+    w.Button3->setFocus();
+    QVERIFY(w.Button1->isDefault());
+    for (QPushButton *other : {w.Button2, w.Button3, w.Button4})
         QVERIFY(!other->isDefault());
-    QTest::mouseClick(dialog.Button3, Qt::LeftButton);
-    QCOMPARE(dialog.ListBox1->count(), 0);
-    setCriterion(dialog.ComboBox1, dialog.SpinEdit1, dialog.SpinEdit2, "Ic [mA]", 500, 1000);
-    dialog.ComboBox1->setFocus();
-    QTest::keyClick(dialog.ComboBox1, Qt::Key_Return);
-    QTRY_COMPARE(items(dialog.ListBox1), QStringList{"2N2222"});
+    QTest::mouseClick(w.Button3, Qt::LeftButton);
+    QCOMPARE(w.ListBox1->count(), 0);
+    setCriterion(w.ComboBox1, w.SpinEdit1, w.SpinEdit2, "Ic [mA]", 500, 1000);
+    w.ComboBox1->setFocus();
+    QTest::keyClick(w.ComboBox1, Qt::Key_Return);
+    QTRY_COMPARE(items(w.ListBox1), QStringList{"2N2222"});
     QVERIFY(dialog.isVisible());
 }
 
@@ -480,17 +540,50 @@ void ParameterSearchTest::numbersPastTheRangeBecomeTheLimit()
     writeSet(installation);
     TestProgram program(installation.environment("en_US"));
     TForm3 &dialog = *program.Form3;
+    const ParameterSearchWidgets w(dialog);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
 
-    setCriterion(dialog.ComboBox1, dialog.SpinEdit1, dialog.SpinEdit2, "P [mW]", 1000, 0);
-    dialog.SpinEdit2->setFocus();
-    dialog.SpinEdit2->selectAll();
-    QTest::keyClicks(dialog.SpinEdit2, "2000000");
-    QTest::keyClick(dialog.SpinEdit2, Qt::Key_Return);
-    QTRY_COMPARE(items(dialog.ListBox1), QStringList{"BD139"});
-    QCOMPARE(dialog.SpinEdit2->value(), 1000000);
-    QCOMPARE(dialog.SpinEdit2->text(), QStringLiteral("1000000"));
+    setCriterion(w.ComboBox1, w.SpinEdit1, w.SpinEdit2, "P [mW]", 1000, 0);
+    w.SpinEdit2->setFocus();
+    w.SpinEdit2->selectAll();
+    QTest::keyClicks(w.SpinEdit2, "2000000");
+    QTest::keyClick(w.SpinEdit2, Qt::Key_Return);
+    QTRY_COMPARE(items(w.ListBox1), QStringList{"BD139"});
+    QCOMPARE(w.SpinEdit2->value(), 1000000);
+    QCOMPARE(w.SpinEdit2->text(), QStringLiteral("1000000"));
+}
+
+// Without a main window: the dialog searches the host's table, shows its
+// message through the host's prompts and asks the host to move the row.
+void ParameterSearchTest::searchesAndJumpsThroughItsHost()
+{
+    TestDialogHost host;
+    host.grid = ComponentTable(4, 4);
+    const char *const titles[] = {"Type", "Function", "Package", "Vceo [V]"};
+    for (int column = 0; column < 4; ++column)
+        host.grid.setCell(column, 0, titles[column]);
+    const char *const rows[][2] = {{"BC547", "45"}, {"BC548", "30"}, {"BD139", "80"}};
+    for (int row = 1; row <= 3; ++row) {
+        host.grid.setCell(0, row, rows[row - 1][0]);
+        host.grid.setCell(3, row, rows[row - 1][1]);
+    }
+    TForm3 dialog(host, nullptr);
+    const ParameterSearchWidgets w(dialog);
+    dialog.show();
+    QCOMPARE(items(w.ComboBox1), QStringList{"Vceo [V]"});
+
+    setCriterion(w.ComboBox1, w.SpinEdit1, w.SpinEdit2, "Vceo [V]", 70, 100);
+    QTest::mouseClick(w.Button1, Qt::LeftButton);
+    QCOMPARE(items(w.ListBox1), QStringList{"BD139"});
+    selectResult(w.ListBox1, "BD139");
+    QTest::mouseClick(w.Button4, Qt::LeftButton);
+    QCOMPARE(host.currentRows, std::vector<int>{3});
+
+    setCriterion(w.ComboBox1, w.SpinEdit1, w.SpinEdit2, "Vceo [V]", 90, 100);
+    QTest::mouseClick(w.Button1, Qt::LeftButton);
+    QCOMPARE(host.scripted.messages(), QStringList{"Not found!"});
+    QCOMPARE(host.currentRows, std::vector<int>{3});
 }
 
 QTEST_MAIN(ParameterSearchTest)

@@ -36,12 +36,29 @@ const std::string ThreeRows = component("NINE", "Base", "nine volts", "9") +
 
 QStringList column(const TForm1 &form, int column)
 {
+    const MainWindowWidgets ui(form);
     QStringList cells;
-    const QAbstractItemModel *model = form.StringGrid1->model();
+    const QAbstractItemModel *model = ui.StringGrid1->model();
     for (int row = 0; row < model->rowCount(); ++row)
         cells << model->index(row, column).data().toString();
     return cells;
 }
+
+// The dialog's widgets, found by their object names.
+struct SortWidgets
+{
+    explicit SortWidgets(const TForm5 &dialog)
+        : Label1(child<QLabel>(dialog, "Label1"))
+        , ComboBox1(child<QComboBox>(dialog, "ComboBox1"))
+        , Button1(child<QPushButton>(dialog, "Button1"))
+        , Button2(child<QPushButton>(dialog, "Button2"))
+    {
+    }
+    QLabel *Label1;
+    QComboBox *ComboBox1;
+    QPushButton *Button1;
+    QPushButton *Button2;
+};
 
 } // namespace
 
@@ -56,6 +73,7 @@ private slots:
     void oneDataRow();
     void opensFromTheMainWindow();
     void enterStartsTheSort();
+    void sortsThroughItsHost();
 };
 
 void SortDialogTest::showingFillsTheColumnList()
@@ -64,30 +82,31 @@ void SortDialogTest::showingFillsTheColumnList()
     writeSet(installation, ThreeRows);
     TestProgram program(installation.environment("en_US"));
     TForm5 &dialog = *program.Form5;
+    const SortWidgets w(dialog);
 
     dialog.show();
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Sort"));
-    QCOMPARE(dialog.Label1->text(), QStringLiteral("Base column"));
-    QCOMPARE(dialog.Button1->text(), QStringLiteral("&Start sort"));
-    QCOMPARE(dialog.Button2->text(), QStringLiteral("&Close"));
+    QCOMPARE(w.Label1->text(), QStringLiteral("Base column"));
+    QCOMPARE(w.Button1->text(), QStringLiteral("&Start sort"));
+    QCOMPARE(w.Button2->text(), QStringLiteral("&Close"));
     QCOMPARE(dialog.size(), QSize(247, 111));
-    QCOMPARE(dialog.focusWidget(), dialog.ComboBox1);
-    QVERIFY(!dialog.ComboBox1->isEditable());
-    QCOMPARE(dialog.ComboBox1->count(), 4);
-    QCOMPARE(dialog.ComboBox1->itemText(3), QStringLiteral("Vceo [V]"));
+    QCOMPARE(dialog.focusWidget(), w.ComboBox1);
+    QVERIFY(!w.ComboBox1->isEditable());
+    QCOMPARE(w.ComboBox1->count(), 4);
+    QCOMPARE(w.ComboBox1->itemText(3), QStringLiteral("Vceo [V]"));
     for (int c = 0; c < 4; ++c) {
-        QCOMPARE(dialog.ComboBox1->itemText(c),
-                 program.Form1->StringGrid1->model()->headerData(c, Qt::Horizontal).toString());
+        QCOMPARE(w.ComboBox1->itemText(c),
+                 MainWindowWidgets(*program.Form1).StringGrid1->model()->headerData(c, Qt::Horizontal).toString());
     }
-    QCOMPARE(dialog.ComboBox1->currentIndex(), 0);
+    QCOMPARE(w.ComboBox1->currentIndex(), 0);
 
     // The choice of an earlier showing is not kept.
-    dialog.ComboBox1->setCurrentIndex(3);
-    QTest::mouseClick(dialog.Button2, Qt::LeftButton);
+    w.ComboBox1->setCurrentIndex(3);
+    QTest::mouseClick(w.Button2, Qt::LeftButton);
     QVERIFY(!dialog.isVisible());
     dialog.show();
-    QCOMPARE(dialog.ComboBox1->currentIndex(), 0);
-    QCOMPARE(dialog.ComboBox1->count(), 4);
+    QCOMPARE(w.ComboBox1->currentIndex(), 0);
+    QCOMPARE(w.ComboBox1->count(), 4);
 }
 
 void SortDialogTest::sortMovesRowsWithTheirTexts()
@@ -96,32 +115,34 @@ void SortDialogTest::sortMovesRowsWithTheirTexts()
     writeSet(installation, ThreeRows);
     TestProgram program(installation.environment("en_US"));
     TForm1 &form = *program.Form1;
+    const MainWindowWidgets ui(form);
     TForm5 &dialog = *program.Form5;
+    const SortWidgets w(dialog);
     form.setCurrentRow(3);
 
     dialog.show();
-    dialog.ComboBox1->setCurrentIndex(3);
-    QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+    w.ComboBox1->setCurrentIndex(3);
+    QTest::mouseClick(w.Button1, Qt::LeftButton);
     QCOMPARE(column(form, 3), (QStringList{"10", "100", "9"}));
     QCOMPARE(column(form, 0), (QStringList{"TEN", "HUNDRED", "NINE"}));
     QVERIFY(dialog.isVisible());
 
     // Row 1 is current and the panel shows it; every row keeps its own texts.
     QCOMPARE(form.currentRow(), 1);
-    QCOMPARE(form.Memo2->toPlainText(), QStringLiteral("ten volts\n"));
-    QVERIFY(form.Memo1->toPlainText().contains(QStringLiteral("Collector")));
+    QCOMPARE(ui.Memo2->toPlainText(), QStringLiteral("ten volts\n"));
+    QVERIFY(ui.Memo1->toPlainText().contains(QStringLiteral("Collector")));
     form.setCurrentRow(3);
-    QCOMPARE(form.Memo2->toPlainText(), QStringLiteral("nine volts\n"));
-    QVERIFY(form.Memo1->toPlainText().contains(QStringLiteral("Base")));
+    QCOMPARE(ui.Memo2->toPlainText(), QStringLiteral("nine volts\n"));
+    QVERIFY(ui.Memo1->toPlainText().contains(QStringLiteral("Base")));
     form.setCurrentRow(2);
-    QCOMPARE(form.Memo2->toPlainText(), QStringLiteral("hundred volts\n"));
+    QCOMPARE(ui.Memo2->toPlainText(), QStringLiteral("hundred volts\n"));
 
     // By the type names: upper-case text, byte order.
-    dialog.ComboBox1->setCurrentIndex(0);
+    w.ComboBox1->setCurrentIndex(0);
     dialog.Button1Click();
     QCOMPARE(column(form, 0), (QStringList{"HUNDRED", "NINE", "TEN"}));
     QCOMPARE(form.currentRow(), 1);
-    QCOMPARE(form.Memo2->toPlainText(), QStringLiteral("hundred volts\n"));
+    QCOMPARE(ui.Memo2->toPlainText(), QStringLiteral("hundred volts\n"));
     QVERIFY(program.prompts.messages().isEmpty());
 }
 
@@ -133,16 +154,18 @@ void SortDialogTest::panelRefreshedWhenRowOneWasCurrent()
                                component("THIRD", "Base", "the A", "A"));
     TestProgram program(installation.environment("en_US"));
     TForm1 &form = *program.Form1;
+    const MainWindowWidgets ui(form);
     TForm5 &dialog = *program.Form5;
+    const SortWidgets w(dialog);
     QCOMPARE(form.currentRow(), 1);
-    QCOMPARE(form.Memo2->toPlainText(), QStringLiteral("first B\n"));
+    QCOMPARE(ui.Memo2->toPlainText(), QStringLiteral("first B\n"));
 
     dialog.show();
-    dialog.ComboBox1->setCurrentIndex(3);
+    w.ComboBox1->setCurrentIndex(3);
     dialog.Button1Click();
     QCOMPARE(column(form, 0), (QStringList{"THIRD", "SECOND", "FIRST"}));
     QCOMPARE(form.currentRow(), 1);
-    QCOMPARE(form.Memo2->toPlainText(), QStringLiteral("the A\n"));
+    QCOMPARE(ui.Memo2->toPlainText(), QStringLiteral("the A\n"));
 }
 
 void SortDialogTest::oneDataRow()
@@ -151,13 +174,15 @@ void SortDialogTest::oneDataRow()
     writeSet(installation, component("ONLY", "Base", "the only one", "5"));
     TestProgram program(installation.environment("en_US"));
     TForm1 &form = *program.Form1;
+    const MainWindowWidgets ui(form);
     TForm5 &dialog = *program.Form5;
+    const SortWidgets w(dialog);
     dialog.show();
-    dialog.ComboBox1->setCurrentIndex(3);
+    w.ComboBox1->setCurrentIndex(3);
     dialog.Button1Click();
     QCOMPARE(column(form, 0), QStringList{"ONLY"});
     QCOMPARE(form.currentRow(), 1);
-    QCOMPARE(form.Memo2->toPlainText(), QStringLiteral("the only one\n"));
+    QCOMPARE(ui.Memo2->toPlainText(), QStringLiteral("the only one\n"));
 }
 
 void SortDialogTest::opensFromTheMainWindow()
@@ -166,10 +191,11 @@ void SortDialogTest::opensFromTheMainWindow()
     writeSet(installation, ThreeRows);
     TestProgram program(installation.environment("en_US"));
     TForm5 &dialog = *program.Form5;
+    const SortWidgets w(dialog);
     bool wasShown = false;
     QTimer::singleShot(0, &dialog, [&] {
-        wasShown = dialog.isVisible() && dialog.isModal() && dialog.ComboBox1->count() == 4;
-        dialog.ComboBox1->setCurrentIndex(3);
+        wasShown = dialog.isVisible() && dialog.isModal() && w.ComboBox1->count() == 4;
+        w.ComboBox1->setCurrentIndex(3);
         dialog.Button1Click();
         dialog.Button2Click();
     });
@@ -185,25 +211,53 @@ void SortDialogTest::enterStartsTheSort()
     writeSet(installation, ThreeRows);
     TestProgram program(installation.environment("en_US"));
     TForm5 &dialog = *program.Form5;
+    const SortWidgets w(dialog);
     bool sortedAndOpen = false;
     bool closeNeverDefault = false;
     QTimer::singleShot(0, &dialog, [&] {
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        dialog.ComboBox1->setCurrentIndex(3);
-        QCOMPARE(dialog.focusWidget(), dialog.ComboBox1);
-        QTest::keyClick(dialog.ComboBox1, Qt::Key_Return);
+        w.ComboBox1->setCurrentIndex(3);
+        QCOMPARE(dialog.focusWidget(), w.ComboBox1);
+        QTest::keyClick(w.ComboBox1, Qt::Key_Return);
         sortedAndOpen = QTest::qWaitFor([&] {
                             return column(*program.Form1, 3) == QStringList{"10", "100", "9"};
                         }) &&
                         dialog.isVisible();
         // Close taking the focus does not become the default button.
-        dialog.Button2->setFocus();
-        closeNeverDefault = dialog.Button1->isDefault() && !dialog.Button2->isDefault();
+        w.Button2->setFocus();
+        closeNeverDefault = w.Button1->isDefault() && !w.Button2->isDefault();
         dialog.Button2Click();
     });
     program.Form1->MenuItem18Click();
     QVERIFY(sortedAndOpen);
     QVERIFY(closeNeverDefault);
+}
+
+// Without a main window: the dialog offers the host's columns and asks the
+// host to sort by the chosen one, leaving the table to the host.
+void SortDialogTest::sortsThroughItsHost()
+{
+    TestDialogHost host;
+    host.grid = ComponentTable(4, 3);
+    const char *const titles[] = {"Type", "Function", "Package", "Vceo [V]"};
+    for (int column = 0; column < 4; ++column)
+        host.grid.setCell(column, 0, titles[column]);
+    host.grid.setCell(0, 1, "NINE");
+    host.grid.setCell(0, 2, "TEN");
+    TForm5 dialog(host, nullptr);
+    const SortWidgets w(dialog);
+
+    dialog.show();
+    QCOMPARE(w.ComboBox1->count(), 4);
+    QCOMPARE(w.ComboBox1->itemText(3), QStringLiteral("Vceo [V]"));
+    w.ComboBox1->setCurrentIndex(3);
+    QTest::mouseClick(w.Button1, Qt::LeftButton);
+    w.ComboBox1->setCurrentIndex(0);
+    QTest::mouseClick(w.Button1, Qt::LeftButton);
+    QCOMPARE(host.sortedColumns, (std::vector<int>{3, 0}));
+    QCOMPARE(host.grid.cell(0, 1), std::string("NINE"));
+    QVERIFY(dialog.isVisible());
+    QVERIFY(host.scripted.shown.isEmpty());
 }
 
 QTEST_MAIN(SortDialogTest)

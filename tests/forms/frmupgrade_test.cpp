@@ -71,6 +71,28 @@ QStringList headlines(const ScriptedPrompts &prompts)
     return lines;
 }
 
+// The dialog's widgets, found by their object names.
+struct UpgradeWidgets
+{
+    explicit UpgradeWidgets(const TForm6 &dialog)
+        : Label1(child<QLabel>(dialog, "Label1"))
+        , Label2(child<QLabel>(dialog, "Label2"))
+        , Label3(child<QLabel>(dialog, "Label3"))
+        , Button1(child<QPushButton>(dialog, "Button1"))
+        , Button2(child<QPushButton>(dialog, "Button2"))
+        , Button4(child<QPushButton>(dialog, "Button4"))
+        , Button3(child<QPushButton>(dialog, "Button3"))
+    {
+    }
+    QLabel *Label1;
+    QLabel *Label2;
+    QLabel *Label3;
+    QPushButton *Button1;
+    QPushButton *Button2;
+    QPushButton *Button4;
+    QPushButton *Button3;
+};
+
 } // namespace
 
 class UpgradeDialogTest : public QObject
@@ -137,31 +159,32 @@ private slots:
     {
         auto program = start("");
         TForm6 &form = *program->Form6;
+        const UpgradeWidgets w(form);
         form.show();
         QCOMPARE(form.windowTitle(), QStringLiteral("Upgrade database"));
         // 302 wide, or wider by what the longest label needs beyond its room.
         QCOMPARE(form.height(), 165);
         const int extra = form.width() - 302;
         QVERIFY(extra >= 0);
-        QCOMPARE(extra, std::max(0, form.Label2->width() - (210 - 18 - 4)));
-        QCOMPARE(form.Label1->text(), QStringLiteral("Install and upgrade from file"));
-        QCOMPARE(form.Label2->text(), QStringLiteral("Install and upgrade from internet"));
-        QCOMPARE(form.Label3->text(), QStringLiteral("Remove all upgrade"));
-        QCOMPARE(form.Button1->text(), QStringLiteral("&Browse.."));
-        QCOMPARE(form.Button2->text(), QStringLiteral("&Download"));
-        QCOMPARE(form.Button4->text(), QStringLiteral("&Remove"));
-        QCOMPARE(form.Button3->text(), QStringLiteral("&Close"));
-        QCOMPARE(form.Button1->geometry(), QRect(210 + extra, 16, 75, 25));
-        QCOMPARE(form.Button2->geometry(), QRect(210 + extra, 56, 75, 25));
-        QCOMPARE(form.Button4->geometry(), QRect(210 + extra, 96, 75, 25));
-        QCOMPARE(form.Button3->geometry(), QRect(112 + extra / 2, 136, 75, 25));
-        QCOMPARE(form.Label2->pos(), QPoint(18, 64));
-        QCOMPARE(nextTabStop(form.Button1), form.Button2);
-        QCOMPARE(nextTabStop(form.Button2), form.Button4);
-        QCOMPARE(nextTabStop(form.Button4), form.Button3);
-        QVERIFY(form.Button1->isEnabled());
-        QVERIFY(!form.Button2->isEnabled()); // no update server
-        QVERIFY(form.Button4->isEnabled());
+        QCOMPARE(extra, std::max(0, w.Label2->width() - (210 - 18 - 4)));
+        QCOMPARE(w.Label1->text(), QStringLiteral("Install and upgrade from file"));
+        QCOMPARE(w.Label2->text(), QStringLiteral("Install and upgrade from internet"));
+        QCOMPARE(w.Label3->text(), QStringLiteral("Remove all upgrade"));
+        QCOMPARE(w.Button1->text(), QStringLiteral("&Browse.."));
+        QCOMPARE(w.Button2->text(), QStringLiteral("&Download"));
+        QCOMPARE(w.Button4->text(), QStringLiteral("&Remove"));
+        QCOMPARE(w.Button3->text(), QStringLiteral("&Close"));
+        QCOMPARE(w.Button1->geometry(), QRect(210 + extra, 16, 75, 25));
+        QCOMPARE(w.Button2->geometry(), QRect(210 + extra, 56, 75, 25));
+        QCOMPARE(w.Button4->geometry(), QRect(210 + extra, 96, 75, 25));
+        QCOMPARE(w.Button3->geometry(), QRect(112 + extra / 2, 136, 75, 25));
+        QCOMPARE(w.Label2->pos(), QPoint(18, 64));
+        QCOMPARE(nextTabStop(w.Button1), w.Button2);
+        QCOMPARE(nextTabStop(w.Button2), w.Button4);
+        QCOMPARE(nextTabStop(w.Button4), w.Button3);
+        QVERIFY(w.Button1->isEnabled());
+        QVERIFY(!w.Button2->isEnabled()); // no update server
+        QVERIFY(w.Button4->isEnabled());
         QVERIFY(!form.restartNeeded());
         form.close();
         QVERIFY(!program->Form1->terminationRequested());
@@ -184,19 +207,20 @@ private slots:
         install->copyMessages();
         auto program = start("", {}, lang.isEmpty() ? nullptr : lang.constData());
         TForm6 &form = *program->Form6;
+        const UpgradeWidgets w(form);
         form.show();
-        for (QLabel *label : {form.Label1, form.Label2, form.Label3}) {
+        for (QLabel *label : {w.Label1, w.Label2, w.Label3}) {
             QVERIFY(!label->text().isEmpty());
             const int needed = label->fontMetrics().horizontalAdvance(label->text());
             QVERIFY2(label->width() >= needed, qPrintable(label->text()));
-            QVERIFY2(label->geometry().right() < form.Button1->x(), qPrintable(label->text()));
+            QVERIFY2(label->geometry().right() < w.Button1->x(), qPrintable(label->text()));
             QVERIFY(label->toolTip().isEmpty());
         }
-        for (QPushButton *button : {form.Button1, form.Button2, form.Button4, form.Button3})
+        for (QPushButton *button : {w.Button1, w.Button2, w.Button4, w.Button3})
             QVERIFY(form.rect().contains(button->geometry()));
-        QCOMPARE(form.Button1->x(), form.Button4->x());
+        QCOMPARE(w.Button1->x(), w.Button4->x());
         if (!lang.isEmpty()) {
-            QVERIFY(form.Label1->text() != QStringLiteral("Install and upgrade from file"));
+            QVERIFY(w.Label1->text() != QStringLiteral("Install and upgrade from file"));
         }
         form.close();
     }
@@ -206,14 +230,14 @@ private slots:
         const TestHttpServer &http = *server;
         auto program = start(http.url(), "-o");
         program->Form6->show();
-        QVERIFY(!program->Form6->Button2->isEnabled());
-        QVERIFY(program->Form6->Button1->isEnabled());
+        QVERIFY(!UpgradeWidgets(*program->Form6).Button2->isEnabled());
+        QVERIFY(UpgradeWidgets(*program->Form6).Button1->isEnabled());
         program->Form6->hide();
 
         // Online, the same server: enabled.
         auto online = start(http.url());
         online->Form6->show();
-        QVERIFY(online->Form6->Button2->isEnabled());
+        QVERIFY(UpgradeWidgets(*online->Form6).Button2->isEnabled());
         online->Form6->hide();
     }
 
@@ -248,12 +272,13 @@ private slots:
         QVERIFY(!program->Form1->state().NewDatabaseAvailable);
         QVERIFY(!program->Form1->state().OfflineMode);
         TForm6 &form = *program->Form6;
+        const UpgradeWidgets w(form);
         form.show();
         program->prompts.clear();
         for (const QString &step : steps.split(QLatin1Char(' '))) {
             if (step == QLatin1String("cancel")) {
                 program->prompts.openAnswers.push_back(std::nullopt);
-                form.Button1->click();
+                w.Button1->click();
             } else if (step == QLatin1String("archive") || step == QLatin1String("notzip") ||
                        step == QLatin1String("empty") || step == QLatin1String("missing")) {
                 const fs::path file = step == QLatin1String("archive")  ? archive
@@ -261,14 +286,14 @@ private slots:
                                       : step == QLatin1String("empty")  ? empty
                                                                         : archive.parent_path() / "missing.zip";
                 program->prompts.openAnswers.push_back(nameOf(file));
-                form.Button1->click();
+                w.Button1->click();
             } else if (step == QLatin1String("download")) {
-                form.Button2->click();
+                w.Button2->click();
             } else if (step == QLatin1String("remove")) {
-                form.Button4->click();
+                w.Button4->click();
             }
         }
-        form.Button3->click();
+        w.Button3->click();
         QVERIFY(!form.isVisible());
         QCOMPARE(headlines(program->prompts), messages);
         QCOMPARE(program->Form1->terminationRequested(), terminates);
@@ -288,16 +313,17 @@ private slots:
         QFETCH(bool, closeBox);
         auto program = start("");
         TForm6 &form = *program->Form6;
+        const UpgradeWidgets w(form);
         program->Form1->show();
         program->prompts.clear();
         bool stillRunning = false;
         QTimer::singleShot(0, &form, [&] {
             form.show();
-            form.Button4->click(); // remove: a change
+            w.Button4->click(); // remove: a change
             if (closeBox)
                 form.close();
             else
-                form.Button3->click();
+                w.Button3->click();
         });
         QTimer::singleShot(10000, qApp, [&] {
             stillRunning = true;
@@ -316,7 +342,7 @@ private slots:
         program->Form6->show();
         program->prompts.clear();
         program->prompts.openAnswers.push_back(std::nullopt);
-        program->Form6->Button1->click();
+        UpgradeWidgets(*program->Form6).Button1->click();
         QCOMPARE(program->prompts.shown.size(), 1);
         QCOMPARE(program->prompts.shown[0].kind, QStringLiteral("open"));
         QCOMPARE(program->prompts.shown[0].text, QStringLiteral("Open ZIP file"));
@@ -332,7 +358,7 @@ private slots:
             program->Form6->show();
             program->prompts.clear();
             program->prompts.openAnswers.push_back(nameOf(archive));
-            program->Form6->Button1->click();
+            UpgradeWidgets(*program->Form6).Button1->click();
             QCOMPARE(program->prompts.messages(), QStringList{Installed});
             QVERIFY(fs::exists(upgradeArchivePath(upgradeDir, "en")));
             // An archive whose set would not load: refused, with the reason.
@@ -341,13 +367,13 @@ private slots:
                                  "' version.txt >/dev/null")
                                     .c_str()) == 0);
             program->prompts.openAnswers.push_back(nameOf(broken));
-            program->Form6->Button1->click();
+            UpgradeWidgets(*program->Form6).Button1->click();
             QCOMPARE(program->prompts.messages().last(),
                      QStringLiteral("Install error!\nthe set holds no catalogue file"));
             QVERIFY(fs::exists(upgradeDir / "bjt.trcx"));
             program->prompts.clear();
             program->prompts.openAnswers.push_back(nameOf(archive));
-            program->Form6->Button1->click();
+            UpgradeWidgets(*program->Form6).Button1->click();
             QCOMPARE(program->prompts.messages(), QStringList{Installed});
             program->Form6->close(); // the close box
             QVERIFY(program->Form1->terminationRequested());
@@ -360,7 +386,7 @@ private slots:
             writeAll(upgradeDir / "stray" / "inner.txt", "stray");
             program->Form6->show();
             program->prompts.clear();
-            program->Form6->Button4->click();
+            UpgradeWidgets(*program->Form6).Button4->click();
             QCOMPARE(program->prompts.messages(), QStringList{});
             QCOMPARE(folderEntries(upgradeDir), std::vector<std::string>{"package"});
             QVERIFY(!fs::exists(upgradeDir / "version.txt"));
@@ -380,6 +406,7 @@ private slots:
         auto program = start(http.url("_paced/"));
         QVERIFY(program->Form1->state().NewDatabaseAvailable);
         TForm6 &form = *program->Form6;
+        const UpgradeWidgets w(form);
         form.show();
         program->prompts.clear();
 
@@ -392,19 +419,19 @@ private slots:
         connect(&watcher, &QTimer::timeout, this, [&] {
             if (auto *progress = form.findChild<DownloadProgress *>()) {
                 sawProgress = sawProgress || progress->isVisible();
-                buttonsDisabled = !form.Button1->isEnabled() && !form.Button2->isEnabled() &&
-                                  !form.Button3->isEnabled() && !form.Button4->isEnabled();
+                buttonsDisabled = !w.Button1->isEnabled() && !w.Button2->isEnabled() && !w.Button3->isEnabled() &&
+                                  !w.Button4->isEnabled();
                 progressText = progress->labelText();
             }
         });
         watcher.start();
-        form.Button2->click();
+        w.Button2->click();
         watcher.stop();
         QVERIFY(sawProgress);
         QVERIFY(buttonsDisabled);
         QVERIFY(!progressText.isEmpty());
         QVERIFY(form.findChild<DownloadProgress *>() == nullptr);
-        QVERIFY(form.Button3->isEnabled());
+        QVERIFY(w.Button3->isEnabled());
         QCOMPARE(program->prompts.messages(), QStringList{Installed});
         QCOMPARE(readAll(upgradeDir / "version.txt"), std::string("261220-en\r\n"));
         QVERIFY(form.restartNeeded());
@@ -412,12 +439,12 @@ private slots:
         // A failed fetch: "Download error!" with the reason, the stored archive kept, restart still needed.
         fs::remove(archive);
         program->prompts.clear();
-        form.Button2->click();
+        w.Button2->click();
         QCOMPARE(program->prompts.messages(),
                  QStringList{DownloadError + QStringLiteral("\nthe server answered with HTTP status 404")});
         QVERIFY(fs::exists(upgradeArchivePath(upgradeDir, "en")));
         QVERIFY(form.restartNeeded());
-        form.Button3->click();
+        w.Button3->click();
         QVERIFY(program->Form1->terminationRequested());
     }
 
@@ -432,6 +459,7 @@ private slots:
         // The archive itself drips in, one byte every 0.2 s.
         qputenv("TAVIK_UPDATE_URL", QByteArray::fromStdString(dripping.url("_drip/")));
         TForm6 &form = *program->Form6;
+        const UpgradeWidgets w(form);
         form.show();
         program->prompts.clear();
         const auto before = folderEntries(upgradeDir.parent_path());
@@ -448,17 +476,17 @@ private slots:
             cancel->click();
         });
         clock.start();
-        form.Button2->click();
+        w.Button2->click();
         QVERIFY(cancelledAt >= 0);
         QVERIFY2(clock.elapsed() - cancelledAt < 1500, qPrintable(QString::number(clock.elapsed() - cancelledAt)));
         QCOMPARE(program->prompts.messages(), QStringList{Cancelled});
         QVERIFY(!form.restartNeeded());
-        QVERIFY(form.Button1->isEnabled() && form.Button2->isEnabled() && form.Button3->isEnabled());
+        QVERIFY(w.Button1->isEnabled() && w.Button2->isEnabled() && w.Button3->isEnabled());
         QCOMPARE(folderEntries(upgradeDir), upgradeBefore);
         auto after = folderEntries(upgradeDir.parent_path());
         after.erase(std::remove(after.begin(), after.end(), std::string("zevuv.lock")), after.end());
         QCOMPARE(after, before);
-        form.Button3->click();
+        w.Button3->click();
         QVERIFY(!program->Form1->terminationRequested());
     }
 
@@ -475,6 +503,7 @@ private slots:
                             .c_str()) == 0);
         auto program = start("");
         TForm6 &form = *program->Form6;
+        const UpgradeWidgets w(form);
         form.show();
         program->prompts.clear();
         int ticks = 0;
@@ -488,13 +517,54 @@ private slots:
         });
         ticker.start();
         program->prompts.openAnswers.push_back(nameOf(large));
-        form.Button1->click();
+        w.Button1->click();
         ticker.stop();
         QVERIFY(sawProgress);
         QVERIFY2(ticks >= 3, qPrintable(QString::number(ticks)));
         QCOMPARE(program->prompts.messages(), QStringList{Installed});
         QVERIFY(fs::exists(upgradeDir / "package" / "p2999.png"));
         form.hide();
+    }
+
+    // Without a main window: the dialog reads where to install and what the
+    // start-up checks found from its host, and asks the host to end the
+    // program after a change.
+    void worksThroughItsHost()
+    {
+        qputenv("TAVIK_UPDATE_URL", QByteArray::fromStdString(server->url()));
+        QTemporaryDir folders;
+        TestDialogHost host;
+        host.situation.upgradeDir = fs::path(folders.path().toStdString()) / "upgrade";
+        host.situation.profileDir = fs::path(folders.path().toStdString()) / "home";
+        host.situation.databaseCode = "en";
+        writeAll(host.situation.upgradeDir / "version.txt", "261220-en\r\n");
+        TForm6 dialog(host, nullptr);
+        const UpgradeWidgets w(dialog);
+
+        host.situation.offline = true;
+        dialog.show();
+        QVERIFY(!w.Button2->isEnabled());
+        dialog.hide();
+        QCOMPARE(host.terminationRequests, 0);
+
+        host.situation.offline = false;
+        dialog.show();
+        QVERIFY(w.Button2->isEnabled());
+        // The start-up check found no newer set: nothing to download.
+        w.Button2->click();
+        QCOMPARE(host.scripted.messages(), QStringList{"There is no new version of database!"});
+        host.scripted.openAnswers.push_back(std::nullopt);
+        w.Button1->click();
+        QCOMPARE(host.scripted.shown.back().detail, nameOf(host.situation.profileDir) + QStringLiteral("|*.zip"));
+        QVERIFY(!dialog.restartNeeded());
+        w.Button4->click();
+        QVERIFY(dialog.restartNeeded());
+        QVERIFY(!fs::exists(host.situation.upgradeDir / "version.txt"));
+        host.scripted.clear();
+        w.Button3->click();
+        QCOMPARE(host.scripted.messages().size(), 1);
+        QVERIFY(host.scripted.messages()[0].startsWith(QStringLiteral("Tavik needs restart")));
+        QCOMPARE(host.terminationRequests, 1);
     }
 
     void progressText()

@@ -139,7 +139,7 @@ private slots:
         QVERIFY(program->Form1->statusPanel(1)->text().isEmpty());
         QVERIFY(!fs::exists(marker())); // the program check did not run
         program->Form6->show();
-        QVERIFY(!program->Form6->Button2->isEnabled());
+        QVERIFY(!child<QPushButton>(*program->Form6, "Button2")->isEnabled());
         program->Form6->hide();
     }
 

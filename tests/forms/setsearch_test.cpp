@@ -45,8 +45,9 @@ struct BundledInstallation : TestInstallation
 
 QString currentType(TForm1 &form)
 {
-    const QModelIndex current = form.StringGrid1->currentIndex();
-    return form.StringGrid1->model()->index(current.row(), 0).data().toString();
+    const MainWindowWidgets ui(form);
+    const QModelIndex current = ui.StringGrid1->currentIndex();
+    return ui.StringGrid1->model()->index(current.row(), 0).data().toString();
 }
 
 QStringList listTexts(const QAbstractItemModel *model)
@@ -97,7 +98,8 @@ void SetSearchTest::typingFindsInEveryCategoryAndEnterJumps()
     BundledInstallation installation;
     TestProgram program(installation.environment("en_US"));
     TForm1 &form = *program.Form1;
-    QCOMPARE(form.ComboBox1->currentText(), QStringLiteral("Darlington transistors"));
+    const MainWindowWidgets ui(form);
+    QCOMPARE(ui.ComboBox1->currentText(), QStringLiteral("Darlington transistors"));
 
     QStringList afterFirstKey;
     QStringList afterThirdKey;
@@ -114,7 +116,7 @@ void SetSearchTest::typingFindsInEveryCategoryAndEnterJumps()
             count = window.findChild<QLabel *>(QStringLiteral("FindCount"))->text();
             QTest::keyClick(text, Qt::Key_Return);
         },
-        [&] { form.FindAllEntry->trigger(); });
+        [&] { ui.FindAllEntry->trigger(); });
 
     // Names that start with the text first, then the others, alphabetically.
     QVERIFY(afterFirstKey.size() > 20);
@@ -122,11 +124,11 @@ void SetSearchTest::typingFindsInEveryCategoryAndEnterJumps()
     QCOMPARE(afterThirdKey, QStringList{QStringLiteral("BC547 \u2014 Small-signal NPN transistors")});
     QCOMPARE(count, QStringLiteral("Found: 1"));
     // Enter chose the category as a user's choice does and made BC547 current.
-    QCOMPARE(form.ComboBox1->currentText(), QStringLiteral("Small-signal NPN transistors"));
+    QCOMPARE(ui.ComboBox1->currentText(), QStringLiteral("Small-signal NPN transistors"));
     QCOMPARE(form.windowTitle(), QStringLiteral("Tavik/Transistors/Small-signal NPN transistors"));
     QCOMPARE(currentType(form), QStringLiteral("BC547"));
-    QVERIFY(form.Memo2->toPlainText().startsWith(QStringLiteral("BC547 - NPN small-signal transistor")));
-    QVERIFY(form.Memo1->toPlainText().contains(QStringLiteral("Collector")));
+    QVERIFY(ui.Memo2->toPlainText().startsWith(QStringLiteral("BC547 - NPN small-signal transistor")));
+    QVERIFY(ui.Memo1->toPlainText().contains(QStringLiteral("Collector")));
     QVERIFY(program.prompts.shown.isEmpty());
 }
 
@@ -135,6 +137,7 @@ void SetSearchTest::jumpChoosesTheSelectedResult()
     BundledInstallation installation;
     TestProgram program(installation.environment("en_US"));
     TForm1 &form = *program.Form1;
+    const MainWindowWidgets ui(form);
     QStringList results;
     whileShown<FindWindow>(
         &form,
@@ -147,12 +150,12 @@ void SetSearchTest::jumpChoosesTheSelectedResult()
             QTest::keyClick(text, Qt::Key_Down);
             QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("FindJump")), Qt::LeftButton);
         },
-        [&] { form.FindAllButton->click(); });
+        [&] { ui.FindAllButton->click(); });
     QVERIFY(results.size() >= 2);
     QVERIFY(results[1].startsWith(QStringLiteral("IRF")));
     const QString chosen = results[1].section(QStringLiteral(" \u2014 "), 0, 0);
     const QString category = results[1].section(QStringLiteral(" \u2014 "), 1);
-    QCOMPARE(form.ComboBox1->currentText(), category);
+    QCOMPARE(ui.ComboBox1->currentText(), category);
     QCOMPARE(currentType(form), chosen);
 }
 
@@ -161,6 +164,7 @@ void SetSearchTest::replacementsOfBc547()
     BundledInstallation installation;
     TestProgram program(installation.environment("en_US"));
     TForm1 &form = *program.Form1;
+    const MainWindowWidgets ui(form);
     form.chooseComponent(*form.catalogueSet().findComponent("Small-signal NPN transistors", "BC547"));
     QCOMPARE(currentType(form), QStringLiteral("BC547"));
 
@@ -187,7 +191,7 @@ void SetSearchTest::replacementsOfBc547()
             table->setCurrentCell(2, 0);
             QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("ReplacementsJump")), Qt::LeftButton);
         },
-        [&] { form.FindReplacementsEntry->trigger(); });
+        [&] { ui.FindReplacementsEntry->trigger(); });
     QCOMPARE(heading, QStringLiteral("Replacements for BC547 \u2014 Small-signal NPN transistors"));
     QVERIFY(!reasonShown);
     QCOMPARE(titles,
@@ -210,6 +214,7 @@ void SetSearchTest::refusalSaysWhy()
     installation.writeFile("library/library_en/version.txt", "261215-en\r\n");
     TestProgram program(installation.environment("en_US"));
     TForm1 &form = *program.Form1;
+    const MainWindowWidgets ui(form);
 
     struct Case
     {
@@ -234,7 +239,7 @@ void SetSearchTest::refusalSaysWhy()
                 rows = window.findChild<QTableWidget *>(QStringLiteral("ReplacementsTable"))->rowCount();
                 compareEnabled = window.findChild<QPushButton *>(QStringLiteral("ReplacementsCompare"))->isEnabled();
             },
-            [&] { form.FindReplacementsPopupEntry->trigger(); });
+            [&] { ui.FindReplacementsPopupEntry->trigger(); });
         QCOMPARE(reason, c.reason);
         QCOMPARE(rows, 1); // the original alone
         QVERIFY(!compareEnabled);
@@ -253,6 +258,7 @@ struct Compared
 
 Compared compareAndSave(TForm1 &form, const QString &text)
 {
+    const MainWindowWidgets ui(form);
     Compared seen;
     whileShown<FindWindow>(
         &form,
@@ -278,7 +284,7 @@ Compared compareAndSave(TForm1 &form, const QString &text)
                     QTest::mouseClick(find.findChild<QPushButton *>(QStringLiteral("FindCompare")), Qt::LeftButton);
                 });
         },
-        [&] { form.FindAllEntry->trigger(); });
+        [&] { ui.FindAllEntry->trigger(); });
     return seen;
 }
 
@@ -287,6 +293,7 @@ void SetSearchTest::compareThreePartsAndSave()
     BundledInstallation installation;
     TestProgram program(installation.environment("en_US"));
     TForm1 &form = *program.Form1;
+    const MainWindowWidgets ui(form);
     const fs::path page = installation.homeDir() / "compare.html";
     // The name is completed with ".html".
     program.prompts.saveAnswers.push_back(
@@ -323,7 +330,7 @@ void SetSearchTest::compareThreePartsAndSave()
             list->selectionModel()->select(list->model()->index(1, 0), QItemSelectionModel::ClearAndSelect);
             QTest::mouseClick(find.findChild<QPushButton *>(QStringLiteral("FindCompare")), Qt::LeftButton);
         },
-        [&] { form.FindAllEntry->trigger(); });
+        [&] { ui.FindAllEntry->trigger(); });
     QCOMPARE(program.prompts.messages(), QStringList{QStringLiteral("Choose two to four components to compare.")});
 }
 
@@ -332,10 +339,11 @@ void SetSearchTest::hungarian()
     BundledInstallation installation;
     TestProgram program(installation.environment("hu_HU.UTF-8"));
     TForm1 &form = *program.Form1;
-    QCOMPARE(form.FindAllEntry->text(), QStringLiteral("Keresés minden kategóriában.."));
-    QCOMPARE(form.FindReplacementsEntry->text(), QStringLiteral("Helyettesítők keresése.."));
-    QCOMPARE(form.FindReplacementsPopupEntry->text(), form.FindReplacementsEntry->text());
-    QCOMPARE(form.FindAllButton->toolTip(), QStringLiteral("Keresés minden kategóriában"));
+    const MainWindowWidgets ui(form);
+    QCOMPARE(ui.FindAllEntry->text(), QStringLiteral("Keresés minden kategóriában.."));
+    QCOMPARE(ui.FindReplacementsEntry->text(), QStringLiteral("Helyettesítők keresése.."));
+    QCOMPARE(ui.FindReplacementsPopupEntry->text(), ui.FindReplacementsEntry->text());
+    QCOMPARE(ui.FindAllButton->toolTip(), QStringLiteral("Keresés minden kategóriában"));
 
     QString title;
     QString prompt;
@@ -350,12 +358,12 @@ void SetSearchTest::hungarian()
             results = listTexts(window.findChild<QListView *>(QStringLiteral("FindResults"))->model());
             QTest::keyClick(text, Qt::Key_Enter);
         },
-        [&] { form.FindAllEntry->trigger(); });
+        [&] { ui.FindAllEntry->trigger(); });
     QCOMPARE(title, QStringLiteral("Keresés minden kategóriában"));
     QCOMPARE(prompt, QStringLiteral("A típusnév tartalmazza:"));
     const QString category = QStringLiteral("Kisjelű NPN tranzisztorok");
     QCOMPARE(results, QStringList{QStringLiteral("BC547 — ") + category});
-    QCOMPARE(form.ComboBox1->currentText(), category);
+    QCOMPARE(ui.ComboBox1->currentText(), category);
     QCOMPARE(currentType(form), QStringLiteral("BC547"));
 
     QStringList verdicts;
@@ -368,7 +376,7 @@ void SetSearchTest::hungarian()
             for (int row = 0; row < table->rowCount(); ++row)
                 verdicts << table->item(row, 3)->text();
         },
-        [&] { form.FindReplacementsEntry->trigger(); });
+        [&] { ui.FindReplacementsEntry->trigger(); });
     QCOMPARE(windowTitle, QStringLiteral("Helyettesítők"));
     QCOMPARE(verdicts, (QStringList{QStringLiteral("Eredeti"), QStringLiteral("közvetlenül beültethető"),
                                     QStringLiteral("közvetlenül beültethető")}));
@@ -380,17 +388,18 @@ void SetSearchTest::wiring()
     BundledInstallation installation;
     TestProgram program(installation.environment("en_US"));
     TForm1 &form = *program.Form1;
-    QCOMPARE(form.FindAllEntry->text(), QStringLiteral("Find in all categories.."));
-    QCOMPARE(form.FindAllEntry->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
-    QCOMPARE(form.FindReplacementsEntry->text(), QStringLiteral("Find replacements.."));
-    QCOMPARE(form.FindReplacementsEntry->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
-    QVERIFY(form.MenuItem2->actions().contains(form.FindAllEntry));
-    QVERIFY(form.MenuItem2->actions().contains(form.FindReplacementsEntry));
-    QVERIFY(form.PopupMenu1->actions().contains(form.FindReplacementsPopupEntry));
-    QCOMPARE(form.FindAllButton->toolTip(), QStringLiteral("Find in all categories"));
+    const MainWindowWidgets ui(form);
+    QCOMPARE(ui.FindAllEntry->text(), QStringLiteral("Find in all categories.."));
+    QCOMPARE(ui.FindAllEntry->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+    QCOMPARE(ui.FindReplacementsEntry->text(), QStringLiteral("Find replacements.."));
+    QCOMPARE(ui.FindReplacementsEntry->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+    QVERIFY(ui.MenuItem2->actions().contains(ui.FindAllEntry));
+    QVERIFY(ui.MenuItem2->actions().contains(ui.FindReplacementsEntry));
+    QVERIFY(ui.PopupMenu1->actions().contains(ui.FindReplacementsPopupEntry));
+    QCOMPARE(ui.FindAllButton->toolTip(), QStringLiteral("Find in all categories"));
     // F3, the parameter search and the sort keep their keys.
-    QCOMPARE(form.MenuItem15->shortcut(), QKeySequence(Qt::Key_F3));
-    QCOMPARE(form.MenuItem5->shortcut(), QKeySequence(Qt::Key_F4));
+    QCOMPARE(ui.MenuItem15->shortcut(), QKeySequence(Qt::Key_F3));
+    QCOMPARE(ui.MenuItem5->shortcut(), QKeySequence(Qt::Key_F4));
 
     // The shortcuts, pressed in the main window, open the two windows.
     form.show();
