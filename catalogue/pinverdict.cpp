@@ -3,6 +3,7 @@
 #include "text/textconversion.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <map>
 
@@ -19,29 +20,24 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
-struct RoleName
+// A role and the names a catalogue gives it: lower-cased, in the catalogues'
+// plain-ASCII escapes as well as in both 8-bit forms of the accented letters.
+struct RoleNames
 {
-    std::string_view name;
     std::string_view role;
+    std::array<std::string_view, 6> names; // empty names fill the rest
 };
 
-// Lower-cased names, in the catalogues' plain-ASCII escapes as well as in
-// both 8-bit forms of the accented letters.
-constexpr RoleName RoleNames[] = {
-    {"e", "emitter"},           {"emitter", "emitter"},
-    {"emiter", "emitter"},      {"b", "base"},
-    {"base", "base"},           {"b`azis", "base"},
-    {"b\xe1zis", "base"},       {"b\xc3\xa1zis", "base"},
-    {"bazis", "base"},          {"c", "collector"},
-    {"collector", "collector"}, {"k", "collector"},
-    {"kollektor", "collector"}, {"g", "gate"},
-    {"gate", "gate"},           {"d", "drain"},
-    {"drain", "drain"},         {"s", "source"},
-    {"source", "source"},       {"forr`as", "source"},
-    {"forr\xe1s", "source"},    {"forr\xc3\xa1s", "source"},
-    {"nyel\"o", "drain"},       {"nyel\xf5", "drain"},
-    {"nyel\xc5\x91", "drain"},  {"kapu", "gate"},
+// clang-format off
+constexpr RoleNames RoleTable[] = {
+    {"emitter",   {"e", "emitter", "emiter"}},
+    {"base",      {"b", "base", "b`azis", "b\xe1zis", "b\xc3\xa1zis", "bazis"}},
+    {"collector", {"c", "collector", "k", "kollektor"}},
+    {"gate",      {"g", "gate", "kapu"}},
+    {"drain",     {"d", "drain", "nyel\"o", "nyel\xf5", "nyel\xc5\x91"}},
+    {"source",    {"s", "source", "forr`as", "forr\xe1s", "forr\xc3\xa1s"}},
 };
+// clang-format on
 
 std::optional<long long> wholeNumber(std::string_view text)
 {
@@ -72,9 +68,9 @@ std::vector<Pin> readPins(std::string_view pinout)
 std::string pinRole(std::string_view function)
 {
     std::string role = asciiLower(trimmed(function));
-    for (const RoleName &name : RoleNames) {
-        if (role == name.name)
-            return std::string(name.role);
+    for (const RoleNames &entry : RoleTable) {
+        if (!role.empty() && std::find(entry.names.begin(), entry.names.end(), role) != entry.names.end())
+            return std::string(entry.role);
     }
     return role;
 }

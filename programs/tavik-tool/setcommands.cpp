@@ -43,15 +43,11 @@ std::optional<ComponentRef> findNamed(ToolContext &context, const CatalogueSet &
 
 std::string verdictText(const PinVerdict &verdict)
 {
-    switch (verdict.match) {
-    case PinMatch::DropIn:
+    if (verdict.match == PinMatch::DropIn)
         return "drop-in";
-    case PinMatch::SamePinout:
+    if (verdict.match == PinMatch::SamePinout)
         return "same-pinout";
-    case PinMatch::OtherPinout:
-        break;
-    }
-    return "pins:" + mappingText(verdict);
+    return "pins:" + mappingText(verdict); // another pin order
 }
 
 // Line breaks inside a value would break the tab-separated lines.

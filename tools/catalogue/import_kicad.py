@@ -312,19 +312,16 @@ class Report:
         out += ["  %-22s %4d" % ("total", sum(c for _, c in counts)), ""]
         out += ["Values taken from descriptions (part [category]: column = value from figure):"]
         out += ["  " + line for line in self.values]
-        out += ["", "Figures of descriptions that gave no value (no column, a second figure for a column, or"
-                " a value too small for the column's unit):"]
-        out += ["  " + line for line in self.unused]
-        out += ["", "Conflicts between the descriptions and the hand-checked values (the hand-checked value is used):"]
-        out += ["  " + line for line in self.conflicts]
-        out += ["", "Other hand-made corrections of the hand-checked parts:"]
-        out += ["  " + line for line in parts.MANUAL_CORRECTIONS]
-        out += ["", "Symbols skipped:"]
-        out += ["  " + line for line in self.skipped]
-        out += ["", "Packages taken from the description (the symbol has no footprint):"]
-        out += ["  " + line for line in self.from_description]
-        out += ["", "Datasheet addresses that are not http(s) addresses, given as found:"]
-        out += ["  " + line for line in self.datasheets]
+        for heading, lines in (
+                ("Figures of descriptions that gave no value (no column, a second figure for a column, or"
+                 " a value too small for the column's unit):", self.unused),
+                ("Conflicts between the descriptions and the hand-checked values (the hand-checked value is used):",
+                 self.conflicts),
+                ("Other hand-made corrections of the hand-checked parts:", parts.MANUAL_CORRECTIONS),
+                ("Symbols skipped:", self.skipped),
+                ("Packages taken from the description (the symbol has no footprint):", self.from_description),
+                ("Datasheet addresses that are not http(s) addresses, given as found:", self.datasheets)):
+            out += ["", heading] + ["  " + line for line in lines]
         out += ["", "Parts whose package has no 3D model in kicad-packages3d, so no picture:"]
         out += ["  %s: %s" % (package, ", ".join(sorted(names, key=sort_key)))
                 for package, names in sorted(self.no_model.items())]
