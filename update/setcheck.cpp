@@ -5,9 +5,6 @@
 #include "catalogue/packagepicture.h"
 #include "export/datasheet.h"
 
-#include <pugixml.hpp>
-
-#include <cstring>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -25,46 +22,6 @@ bool readsAsZeroWrongly(const std::string &cell)
     if (cell.empty() || readCellNumber(cell) != 0)
         return false;
     return cell.find_first_not_of(" \t+-0") != std::string::npos;
-}
-
-bool isElement(const pugi::xml_node &node, const char *name)
-{
-    return node.type() == pugi::node_element && std::strcmp(node.name(), name) == 0;
-}
-
-// The memory a table of the file would ask for when every position up to the
-// last component held a cell for every column, as the grid's table is laid
-// out: empty when that stays within the bound, else what is too much.
-std::string tableTooLarge(const fs::path &file)
-{
-    std::error_code error;
-    const std::uint64_t size = fs::file_size(file, error);
-    if (error)
-        return {};
-    pugi::xml_document document;
-    if (!document.load_file(file.c_str(), pugi::parse_default | pugi::parse_comments))
-        return {}; // reported as unreadable by discovery
-    std::uint64_t titles = 0;
-    std::uint64_t position = 0;
-    std::uint64_t lastComponent = 0;
-    for (const pugi::xml_node &child : document.document_element().children()) {
-        if (isElement(child, "header")) {
-            for (const pugi::xml_node &item : child.children())
-                titles += isElement(item, "prmt");
-        } else if (isElement(child, "component")) {
-            lastComponent = position;
-        }
-        ++position;
-    }
-    const std::uint64_t rows = lastComponent + 1;
-    const std::uint64_t columns = 3 + titles;
-    const std::uint64_t bound = catalogueTableMemoryBound(size);
-    const std::uint64_t perRow = 2 * sizeof(std::string) + sizeof(std::vector<std::string>);
-    if (rows > bound / perRow || columns > bound / sizeof(std::string) ||
-        rows * columns > (bound - rows * perRow) / sizeof(std::string))
-        return "its table of " + std::to_string(rows) + " rows and " + std::to_string(columns) +
-               " columns needs more memory than " + std::to_string(bound / (1024 * 1024)) + " MiB";
-    return {};
 }
 
 bool folderHoldsFile(const fs::path &folder, const std::string &name)
@@ -91,11 +48,6 @@ std::set<std::string> packagesWithoutPicture(const fs::path &dir)
 }
 
 } // namespace
-
-std::uint64_t catalogueTableMemoryBound(std::uint64_t fileSize)
-{
-    return 4 * fileSize + 50ull * 1024 * 1024;
-}
 
 bool isPlausibleVersionLine(const std::string &line)
 {
@@ -145,18 +97,18 @@ std::vector<SetFinding> checkCatalogueSet(const fs::path &dir, const FixedColumn
     std::set<std::string> packagesChecked = full ? packagesWithoutPicture(dir) : std::set<std::string>{};
     for (const DatabaseFile &file : found.databaseFiles) {
         const auto path = dir / file.FileName;
-        const std::string tooLarge = tableTooLarge(path);
-        if (!tooLarge.empty()) {
-            report(file.FileName, "", tooLarge, true);
+        // The table as the window would load it: a file that is read in
+        // proportion to its size still fails when the memory runs out.
+        std::string error;
+        const auto table = loadComponentTable(path, fixedTitles, false, &error);
+        if (!table) {
+            report(file.FileName, "", "cannot be read: " + error, true);
             continue;
         }
         if (!full)
             continue;
         for (const CatalogueFinding &finding : checkCatalogueStructure(path))
             report(file.FileName, finding.component, finding.what, false);
-        const auto table = loadComponentTable(path, fixedTitles, false);
-        if (!table)
-            continue;
         // The parameter search reads the leftmost column of a title only.
         std::set<std::string> titles;
         for (int column = FirstParameterColumn; column < table->columnCount(); ++column) {

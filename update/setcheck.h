@@ -26,13 +26,9 @@ enum class SetCheckDepth {
     Full,     // also what a catalogue maintainer should mend (pictures, numbers, titles)
 };
 
-// The most memory that the component table of a catalogue file may ask for:
-// four times the file's size plus 50 MiB.
-std::uint64_t catalogueTableMemoryBound(std::uint64_t fileSize);
-
 // Checks the catalogue set in folder, as start-up and the main window read
 // it: version.txt with a plausible first line, at least one catalogue file,
-// every catalogue readable and its table within the memory bound; with Full,
+// every catalogue's table loadable as the window loads it; with Full,
 // also the form of the version line, the structure of every component, the
 // package pictures and the numbers that the parameter search would misread.
 // Findings come in the order: version.txt, unreadable files, then file by file.

@@ -129,7 +129,9 @@ TEST_F(UpgradeTest, ArchivesWhoseSetWouldNotLoadAreRefused)
     };
     const std::string ok = catalogue("fine");
     // 20,000 titles and 50,000 comments before one component: a table of
-    // 10^9 cells from a file of half a megabyte.
+    // 10^9 cells from a file of half a megabyte, were every position and
+    // column stored. The table stores what the file holds, so the set loads
+    // and installs.
     std::string hostile = "<catalogue><header><dscr>Wide</dscr>";
     for (int n = 0; n < 20000; ++n)
         hostile += "<prmt>p</prmt>";
@@ -154,8 +156,6 @@ TEST_F(UpgradeTest, ArchivesWhoseSetWouldNotLoadAreRefused)
         {setWith("no-catalogue", {{"version.txt", "231016-en\n"}}), "holds no catalogue file"},
         {setWith("broken", {{"version.txt", "231016-en\n"}, {"bjt.trcx", ok}, {"bad.trcx", "<catalogue><header>"}}),
          "bad.trcx cannot be read"},
-        {setWith("wide", {{"version.txt", "231016-en\n"}, {"wide.trcx", hostile}}),
-         "wide.trcx its table of 50002 rows and 20003 columns needs more memory than"},
         {setWith("named-like-archive",
                  {{"version.txt", "231016-en\n"}, {"bjt.trcx", ok}, {"TRCX-zevuv-current-EN.zip", "x"}}),
          "it has the name of the stored archive"},
@@ -176,6 +176,11 @@ TEST_F(UpgradeTest, ArchivesWhoseSetWouldNotLoadAreRefused)
         EXPECT_EQ(after, before) << c.archive;
     }
     EXPECT_FALSE(fs::exists(dir / "evil.txt"));
+
+    const fs::path wide = setWith("wide", {{"version.txt", "231016-en\n"}, {"wide.trcx", hostile}});
+    const UpgradeOutcome outcome = installArchiveFromFile(wide, upgradeDir, "en");
+    EXPECT_EQ(outcome.status, UpgradeStatus::Installed) << outcome.reason;
+    EXPECT_EQ(readFile(upgradeDir / "wide.trcx"), hostile);
 }
 
 TEST_F(UpgradeTest, FilesThatCannotBeReadAreNamedWithTheReason)
