@@ -1,5 +1,6 @@
 #include "catalogue/catalogue.h"
 
+#include "catalogue/cataloguescan.h"
 #include "text/textconversion.h"
 
 #include <pugixml.hpp>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <new>
 
 namespace fs = std::filesystem;
@@ -15,11 +17,6 @@ namespace fs = std::filesystem;
 namespace tavik {
 
 namespace {
-
-// References are resolved by resolveCatalogueReferences, not by the parser:
-// the parser would write a referenced accented letter as UTF-8 bytes, which
-// no consumer of catalogue texts expects.
-constexpr unsigned ParseOptions = (pugi::parse_default | pugi::parse_comments) & ~pugi::parse_escapes;
 
 bool parseFile(const fs::path &file, pugi::xml_document &document, std::string *error)
 {
@@ -35,7 +32,7 @@ bool parseFile(const fs::path &file, pugi::xml_document &document, std::string *
     std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in && !in.eof())
         return fail("not a readable file");
-    const pugi::xml_parse_result result = document.load_buffer(content.data(), content.size(), ParseOptions);
+    const pugi::xml_parse_result result = document.load_buffer(content.data(), content.size(), CatalogueParseOptions);
     if (!result) {
         // The line of the fault: one more than the line breaks before it.
         const auto offset = static_cast<std::size_t>(std::max<std::ptrdiff_t>(result.offset, 0));
@@ -63,94 +60,139 @@ std::string valueOf(const pugi::xml_node &element)
     return first.value();
 }
 
-} // namespace
-
-std::optional<std::vector<std::string>> readCatalogueTitles(const fs::path &file, std::string *error)
+void addTitles(const pugi::xml_node &header, std::vector<std::string> &titles)
 {
-    pugi::xml_document document;
-    if (!parseFile(file, document, error))
-        return std::nullopt;
-    std::vector<std::string> titles;
-    for (const pugi::xml_node &child : document.document_element().children()) {
-        if (!isElement(child, "header"))
-            continue;
-        for (const pugi::xml_node &item : child.children()) {
-            if (isElement(item, "dscr"))
-                titles.push_back(valueOf(item));
-        }
+    for (const pugi::xml_node &item : header.children()) {
+        if (isElement(item, "dscr"))
+            titles.push_back(valueOf(item));
     }
-    return titles;
 }
 
-namespace {
-
-ComponentTable buildComponentTable(const pugi::xml_node &root, const FixedColumnTitles &titles, bool utf8)
+std::optional<std::vector<std::string>> failWith(std::string *error, const char *reason)
 {
-    std::vector<std::string> parameterTitles;
-    int lastComponent = 0;
-    int position = 0;
-    for (const pugi::xml_node &child : root.children()) {
-        if (isElement(child, "header")) {
-            for (const pugi::xml_node &item : child.children()) {
-                if (isElement(item, "prmt"))
-                    parameterTitles.push_back(valueOf(item));
-            }
-        } else if (isElement(child, "component")) {
-            lastComponent = position;
-        }
-        ++position;
+    if (error)
+        *error = reason;
+    return std::nullopt;
+}
+
+// Builds the component table from the root's headers and components as
+// they come, each with its position among the root's child nodes. A header
+// may follow components, so the parameter titles are known only at the end:
+// until then a component keeps every parameter value it has, and finish()
+// drops the values that no title reaches. Rows without a component (comments,
+// other nodes) and cells that no value reaches are not stored, so the table
+// grows with the components' values, not with positions times titles.
+class TableBuilder final
+{
+public:
+    explicit TableBuilder(bool utf8)
+        : utf8_(utf8)
+    {
     }
 
-    // Rows without a component (comments, other nodes) and cells that no
-    // value reaches are not stored, so the table grows with the components'
-    // values, not with positions times titles.
-    const int columns = FirstParameterColumn + static_cast<int>(parameterTitles.size());
-    ComponentTable table(columns, lastComponent + 1);
-    table.setCell(TypeNameColumn, 0, titles.type);
-    table.setCell(FunctionColumn, 0, titles.function);
-    table.setCell(PackageColumn, 0, titles.package);
-    for (std::size_t n = 0; n < parameterTitles.size(); ++n)
-        table.setCell(FirstParameterColumn + static_cast<int>(n), 0, std::move(parameterTitles[n]));
-    parameterTitles = {};
+    void header(const pugi::xml_node &header)
+    {
+        for (const pugi::xml_node &item : header.children()) {
+            if (isElement(item, "prmt"))
+                parameterTitles_.push_back(valueOf(item));
+        }
+    }
 
-    position = 0;
-    for (const pugi::xml_node &child : root.children()) {
-        const int p = position++;
+    void component(const pugi::xml_node &component, int position)
+    {
         // Row 0 holds the column titles: a component at the root's position
         // 0 has no row and is not shown (validate names it).
-        if (p == 0 || !isElement(child, "component"))
-            continue;
+        if (position == 0)
+            return;
+        while (table_.rowCount() <= position)
+            table_.appendRow();
+        const int p = position;
         int parameter = 1;
-        for (const pugi::xml_node &item : child.children()) {
+        for (const pugi::xml_node &item : component.children()) {
             if (item.type() != pugi::node_element)
                 continue;
             const char *name = item.name();
             if (std::strcmp(name, "cpnm") == 0) {
-                table.setCell(TypeNameColumn, p, valueOf(item));
+                table_.setCell(TypeNameColumn, p, valueOf(item));
             } else if (std::strcmp(name, "cpds") == 0) {
-                table.setCell(FunctionColumn, p, CatalogueTextConversion(valueOf(item), utf8));
+                table_.setCell(FunctionColumn, p, CatalogueTextConversion(valueOf(item), utf8_));
             } else if (std::strcmp(name, "cppc") == 0) {
-                table.setCell(PackageColumn, p, valueOf(item));
+                table_.setCell(PackageColumn, p, valueOf(item));
             } else if (std::strcmp(name, "cpld") == 0) {
-                table.row(p).description = valueOf(item);
+                table_.row(p).description = valueOf(item);
             } else if (std::strcmp(name, "cppn") == 0) {
-                std::string &pinout = table.row(p).pinout;
+                std::string &pinout = table_.row(p).pinout;
                 pinout += ' ';
                 pinout += resolveCatalogueReferences(item.first_attribute().value());
                 pinout += ":\t";
                 pinout += valueOf(item);
                 pinout += "\r\n";
             } else if (std::strcmp(name, "prmt") == 0) {
-                // Values beyond the header's parameter titles have no column.
-                table.setCell(FirstParameterColumn - 1 + parameter, p, valueOf(item));
+                table_.setCell(FirstParameterColumn - 1 + parameter, p, valueOf(item));
                 ++parameter;
             }
         }
     }
-    return table;
-}
+
+    ComponentTable finish(const FixedColumnTitles &titles)
+    {
+        // Values beyond the header's parameter titles have no column.
+        table_.setColumnCount(FirstParameterColumn + static_cast<int>(parameterTitles_.size()));
+        table_.setCell(TypeNameColumn, 0, titles.type);
+        table_.setCell(FunctionColumn, 0, titles.function);
+        table_.setCell(PackageColumn, 0, titles.package);
+        for (std::size_t n = 0; n < parameterTitles_.size(); ++n)
+            table_.setCell(FirstParameterColumn + static_cast<int>(n), 0, std::move(parameterTitles_[n]));
+        parameterTitles_ = {};
+        return std::move(table_);
+    }
+
+private:
+    bool utf8_;
+    std::vector<std::string> parameterTitles_;
+    ComponentTable table_{std::numeric_limits<int>::max(), 1};
+};
 
 } // namespace
+
+std::optional<std::vector<std::string>> readCatalogueTitles(const fs::path &file, std::string *error)
+{
+    try {
+        // Only the headers are parsed into nodes; the scan checks the rest.
+        std::vector<std::string> titles;
+        pugi::xml_document piece;
+        const CatalogueScan scan = scanCatalogueRoot(file, [&](RootChild &child) {
+            if (child.kind != RootChild::Kind::Element || child.name != "header")
+                return true;
+            if (!piece.load_buffer_inplace(child.text, child.size, CatalogueParseOptions, pugi::encoding_utf8))
+                return false;
+            addTitles(piece.document_element(), titles);
+            return true;
+        });
+        if (scan == CatalogueScan::Read)
+            return titles;
+        if (scan == CatalogueScan::CannotRead)
+            return failWith(error, "not a readable file");
+        // A damaged file, or one the scan leaves alone: the whole tree
+        // decides, and gives the reason and line of a fault.
+        return readCatalogueTitlesFromTree(file, error);
+    } catch (const std::bad_alloc &) {
+        return failWith(error, "not enough memory to read it");
+    }
+}
+
+std::optional<std::vector<std::string>> readCatalogueTitlesFromTree(const fs::path &file, std::string *error)
+{
+    pugi::xml_document document;
+    if (!parseFile(file, document, error))
+        return std::nullopt;
+    std::vector<std::string> titles;
+    for (const pugi::xml_node &child : document.document_element().children()) {
+        if (isElement(child, "header"))
+            addTitles(child, titles);
+    }
+    return titles;
+}
 
 std::optional<ComponentTable> loadComponentTable(const fs::path &file, const FixedColumnTitles &titles, bool utf8,
                                                  std::string *error)
@@ -158,10 +200,57 @@ std::optional<ComponentTable> loadComponentTable(const fs::path &file, const Fix
     // A file too large for the memory left is a file that cannot be read,
     // not the end of the program.
     try {
+        // One root child at a time: each header and component is parsed on
+        // its own and dropped, so no tree of the whole file is held.
+        TableBuilder builder(utf8);
+        pugi::xml_document piece;
+        int position = 0;
+        const CatalogueScan scan = scanCatalogueRoot(file, [&](RootChild &child) {
+            const int p = position++;
+            if (child.kind != RootChild::Kind::Element || (child.name != "header" && child.name != "component"))
+                return true;
+            if (!piece.load_buffer_inplace(child.text, child.size, CatalogueParseOptions, pugi::encoding_utf8))
+                return false;
+            if (child.name == "header")
+                builder.header(piece.document_element());
+            else
+                builder.component(piece.document_element(), p);
+            return true;
+        });
+        if (scan == CatalogueScan::Read)
+            return builder.finish(titles);
+        if (scan == CatalogueScan::CannotRead) {
+            if (error)
+                *error = "not a readable file";
+            return std::nullopt;
+        }
+        // A damaged file, or one the scan leaves alone: the whole tree
+        // decides, and gives the reason and line of a fault.
+        return loadComponentTableFromTree(file, titles, utf8, error);
+    } catch (const std::bad_alloc &) {
+        if (error)
+            *error = "not enough memory to read it";
+        return std::nullopt;
+    }
+}
+
+std::optional<ComponentTable> loadComponentTableFromTree(const fs::path &file, const FixedColumnTitles &titles,
+                                                         bool utf8, std::string *error)
+{
+    try {
         pugi::xml_document document;
         if (!parseFile(file, document, error))
             return std::nullopt;
-        return buildComponentTable(document.document_element(), titles, utf8);
+        TableBuilder builder(utf8);
+        int position = 0;
+        for (const pugi::xml_node &child : document.document_element().children()) {
+            const int p = position++;
+            if (isElement(child, "header"))
+                builder.header(child);
+            else if (isElement(child, "component"))
+                builder.component(child, p);
+        }
+        return builder.finish(titles);
     } catch (const std::bad_alloc &) {
         if (error)
             *error = "not enough memory to read it";

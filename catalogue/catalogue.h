@@ -25,6 +25,11 @@ struct FixedColumnTitles
 //
 // On a file that cannot be read or is not well-formed XML, these return
 // nullopt and put a one-line reason into *error when error is given.
+//
+// Both read the file in pieces (scanCatalogueRoot), without a tree of the
+// whole file; a file that is not well-formed, or that pugixml would convert
+// from another encoding, is read again whole (the ...FromTree functions),
+// which gives the reason and line of a fault.
 
 // The values of every header's dscr elements, in document order.
 std::optional<std::vector<std::string>> readCatalogueTitles(const std::filesystem::path &file,
@@ -36,6 +41,16 @@ std::optional<std::vector<std::string>> readCatalogueTitles(const std::filesyste
 // Function column is converted with CatalogueTextConversion(.., utf8).
 std::optional<ComponentTable> loadComponentTable(const std::filesystem::path &file, const FixedColumnTitles &titles,
                                                  bool utf8, std::string *error = nullptr);
+
+// The same readings over a tree of the whole file, which costs several
+// times the file's size in memory: the way every file was read before the
+// pieces, kept for the files the pieces leave alone and as the yardstick of
+// the tests.
+std::optional<std::vector<std::string>> readCatalogueTitlesFromTree(const std::filesystem::path &file,
+                                                                    std::string *error = nullptr);
+std::optional<ComponentTable> loadComponentTableFromTree(const std::filesystem::path &file,
+                                                         const FixedColumnTitles &titles, bool utf8,
+                                                         std::string *error = nullptr);
 
 // A problem found by checkCatalogue: the component's type name (or empty for
 // the file itself) and what is wrong.

@@ -102,6 +102,19 @@ void ComponentTable::swapRows(int a, int b)
     std::swap(rows_[static_cast<std::size_t>(a)], rows_[static_cast<std::size_t>(b)]);
 }
 
+void ComponentTable::setColumnCount(int columns)
+{
+    columns_ = std::max(columns, 0);
+    const auto count = static_cast<std::size_t>(columns_);
+    for (const auto &r : rows_) {
+        if (r == nullptr || r->cells.size() <= count)
+            continue;
+        r->cells.resize(count);
+        while (!r->cells.empty() && r->cells.back().empty())
+            r->cells.pop_back();
+    }
+}
+
 int ComponentTable::appendRow()
 {
     rows_.emplace_back();

@@ -69,6 +69,10 @@ public:
     // Adds a row of empty cells and returns its index.
     int appendRow();
 
+    // Changes the number of columns; the cells past a smaller count are
+    // dropped.
+    void setColumnCount(int columns);
+
     // Room for this many rows, so that a load grows the table once.
     void reserveRows(int rows) { rows_.reserve(static_cast<std::size_t>(rows)); }
 
