@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -57,6 +58,12 @@ public:
     explicit FileBuffer(const fs::path &file)
         : fd_(::open(file.c_str(), O_RDONLY | O_CLOEXEC))
     {
+        // A small file is read in one piece of its size.
+        struct stat status
+        {
+        };
+        if (fd_ >= 0 && ::fstat(fd_, &status) == 0 && status.st_size >= 0)
+            piece_ = std::min<std::size_t>(piece_, static_cast<std::size_t>(status.st_size) + 1);
     }
     FileBuffer(const FileBuffer &) = delete;
     FileBuffer &operator=(const FileBuffer &) = delete;
@@ -74,10 +81,9 @@ public:
     // Drops the bytes before keep and reads on; false when reading fails.
     bool readMore(std::size_t keep)
     {
-        constexpr std::size_t Piece = 4u << 20;
         std::memmove(bytes_.get(), bytes_.get() + keep, size_ - keep);
         size_ -= keep;
-        const std::size_t wanted = size_ + std::max(Piece, size_) + 1;
+        const std::size_t wanted = size_ + std::max(piece_, size_) + 1;
         if (wanted > capacity_) {
             auto larger = std::make_unique_for_overwrite<char[]>(wanted);
             std::memcpy(larger.get(), bytes_.get(), size_);
@@ -99,6 +105,7 @@ public:
 
 private:
     int fd_;
+    std::size_t piece_ = 4u << 20;
     std::unique_ptr<char[]> bytes_ = std::make_unique<char[]>(1);
     std::size_t capacity_ = 1;
     std::size_t size_ = 0;

@@ -97,6 +97,22 @@ const ComponentTable::Row &ComponentTable::row(int row) const
     return r != nullptr ? *r : EmptyRow;
 }
 
+bool ComponentTable::operator==(const ComponentTable &other) const
+{
+    if (columns_ != other.columns_ || rowCount() != other.rowCount())
+        return false;
+    for (int r = 0; r < rowCount(); ++r) {
+        if (pinout(r) != other.pinout(r) || description(r) != other.description(r))
+            return false;
+        const std::size_t stored = std::max(rowCells(r).size(), other.rowCells(r).size());
+        for (int c = 0; c < static_cast<int>(stored); ++c) {
+            if (cell(c, r) != other.cell(c, r))
+                return false;
+        }
+    }
+    return true;
+}
+
 void ComponentTable::swapRows(int a, int b)
 {
     std::swap(rows_[static_cast<std::size_t>(a)], rows_[static_cast<std::size_t>(b)]);

@@ -63,6 +63,9 @@ public:
     Row &row(int row);
     const Row &row(int row) const;
 
+    // Same size, same cells, pin-outs and descriptions.
+    bool operator==(const ComponentTable &other) const;
+
     // Exchanges two whole rows (cells and texts) without copying any text.
     void swapRows(int a, int b);
 
