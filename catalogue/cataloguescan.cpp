@@ -33,7 +33,7 @@ constexpr std::array<unsigned char, 256> makeClasses()
         if ((c >= '0' && c <= '9') || c == '-' || c == '.')
             classes[c] |= NameChar;
     }
-    for (const int c : {'\t', '\n', '\r', ' '})
+    for (const unsigned char c : {'\t', '\n', '\r', ' '})
         classes[c] |= Space;
     classes['<'] |= TextStop;
     classes[0] |= TextStop;
