@@ -7,12 +7,10 @@
 #include "text/messages.h"
 
 #include <QFile>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 #include <filesystem>
 #include <system_error>
@@ -28,34 +26,17 @@ const QColor BetterBackground(0xd8, 0xf0, 0xd0);
 } // namespace
 
 CompareWindow::CompareWindow(SetSearchHost &host, QWidget *parent)
-    : QDialog(parent)
-    , host_(host)
+    : ToolWindow(host, parent, "CompareWindow", {720, 520})
 {
-    setObjectName(QStringLiteral("CompareWindow"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    resize(720, 520);
-
-    table_ = new QTableWidget(this);
-    table_->setObjectName(QStringLiteral("CompareTable"));
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_ = addTable("CompareTable");
     table_->setWordWrap(true);
-    table_->setTabKeyNavigation(false);
     table_->horizontalHeader()->hide();
     table_->verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     note_ = new QLabel(this);
     note_->setObjectName(QStringLiteral("CompareNote"));
-    saveButton_ = new QPushButton(this);
-    saveButton_->setObjectName(QStringLiteral("CompareSave"));
-    closeButton_ = new QPushButton(this);
-    closeButton_->setObjectName(QStringLiteral("CompareClose"));
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(note_, 1);
-    buttons->addWidget(saveButton_);
-    buttons->addWidget(closeButton_);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(table_, 1);
-    layout->addLayout(buttons);
+    saveButton_ = addButton("CompareSave", EnterKey::OnFocus);
+    closeButton_ = addButton("CompareClose", EnterKey::OnFocus);
+    layOut({table_}, table_, note_, {saveButton_, closeButton_});
 
     connect(saveButton_, &QPushButton::clicked, this, &CompareWindow::save);
     connect(closeButton_, &QPushButton::clicked, this, &QDialog::reject);
@@ -63,21 +44,21 @@ CompareWindow::CompareWindow(SetSearchHost &host, QWidget *parent)
 
 void CompareWindow::showFor(const std::vector<ComponentRef> &components)
 {
-    setWindowTitle(host_.message("frmcompare.message01"));
-    note_->setText(host_.message("frmcompare.message07"));
-    saveButton_->setText(host_.message("frmcompare.message02"));
-    closeButton_->setText(host_.message("frmcompare.message03"));
+    setWindowTitle(host().message("frmcompare.message01"));
+    note_->setText(host().message("frmcompare.message07"));
+    saveButton_->setText(host().message("frmcompare.message02"));
+    closeButton_->setText(host().message("frmcompare.message03"));
 
     components_ = components;
-    rows_ = compareComponents(host_.catalogueSet(), components, compareLabels(host_.messages()), host_.utf8Mode());
+    rows_ = compareComponents(host().catalogueSet(), components, compareLabels(host().messages()), host().utf8Mode());
     table_->clear();
     table_->setRowCount(static_cast<int>(rows_.size()));
     table_->setColumnCount(static_cast<int>(components.size()));
     for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
         const CompareRow &row = rows_[static_cast<std::size_t>(r)];
-        table_->setVerticalHeaderItem(r, new QTableWidgetItem(host_.programText(row.label)));
+        table_->setVerticalHeaderItem(r, new QTableWidgetItem(host().programText(row.label)));
         for (int c = 0; c < static_cast<int>(row.values.size()); ++c) {
-            QString text = host_.programText(row.values[static_cast<std::size_t>(c)]);
+            QString text = host().programText(row.values[static_cast<std::size_t>(c)]);
             text.remove(QLatin1Char('\r'));
             auto *item = new QTableWidgetItem(text);
             QFont font = item->font();
@@ -127,10 +108,10 @@ void CompareWindow::save()
 {
     std::string defaultName;
     for (const ComponentRef &ref : components_)
-        defaultName += (defaultName.empty() ? "" : "-") + host_.catalogueSet().typeName(ref);
+        defaultName += (defaultName.empty() ? "" : "-") + host().catalogueSet().typeName(ref);
     const std::optional<Prompts::SaveChoice> choice =
-        host_.prompts().saveFile(this, host_.message("frmmain.message28"), host_.programText(defaultName),
-                                 host_.message("frmcompare.message04"), 1);
+        host().prompts().saveFile(this, host().message("frmmain.message28"), host().programText(defaultName),
+                                  host().message("frmcompare.message04"), 1);
     if (!choice || choice->fileName.isEmpty())
         return;
     std::string name = QFile::encodeName(choice->fileName).toStdString();
@@ -140,12 +121,13 @@ void CompareWindow::save()
 
     std::error_code ec;
     if (fs::exists(fs::symlink_status(fileName, ec)) &&
-        !host_.prompts().askYesNo(this, host_.message("frmmain.message19")))
+        !host().prompts().askYesNo(this, host().message("frmmain.message19")))
         return;
     std::string error;
-    if (!WriteHtmlComparePage(rows_, host_.messages().text("frmcompare.message06"), host_.utf8Mode(), fileName, &error))
-        host_.prompts().showMessage(this, host_.message("frmmain.message20") + QLatin1Char(' ') +
-                                              QString::fromLocal8Bit(error.c_str()));
+    if (!WriteHtmlComparePage(rows_, host().messages().text("frmcompare.message06"), host().utf8Mode(), fileName,
+                              &error))
+        host().prompts().showMessage(this, host().message("frmmain.message20") + QLatin1Char(' ') +
+                                               QString::fromLocal8Bit(error.c_str()));
 }
 
 } // namespace tavik

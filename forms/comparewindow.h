@@ -2,8 +2,7 @@
 
 #include "catalogue/comparetable.h"
 #include "catalogue/nameindex.h"
-
-#include <QDialog>
+#include "forms/toolwindow.h"
 
 #include <vector>
 
@@ -13,13 +12,11 @@ class QTableWidget;
 
 namespace tavik {
 
-class SetSearchHost;
-
 // Two to four components side by side: type, category, function, package,
 // every parameter they share, the pins and the descriptions, with the better
 // value of each compared row marked. Save as HTML writes the same table as a
 // page through the safe file writer.
-class CompareWindow final : public QDialog
+class CompareWindow final : public ToolWindow
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CompareWindow)
@@ -38,7 +35,6 @@ private:
     void save();
     void fitColumns();
 
-    SetSearchHost &host_;
     std::vector<CompareRow> rows_;
     std::vector<ComponentRef> components_;
     QTableWidget *table_ = nullptr;

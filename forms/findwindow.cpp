@@ -9,13 +9,11 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace tavik {
 
@@ -27,13 +25,8 @@ constexpr int MaximumCompared = 4;
 } // namespace
 
 FindWindow::FindWindow(SetSearchHost &host, QWidget *parent)
-    : QDialog(parent)
-    , host_(host)
+    : ToolWindow(host, parent, "FindWindow", {420, 400})
 {
-    setObjectName(QStringLiteral("FindWindow"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    resize(420, 400);
-
     prompt_ = new QLabel(this);
     prompt_->setObjectName(QStringLiteral("FindPrompt"));
     text_ = new QLineEdit(this);
@@ -41,34 +34,17 @@ FindWindow::FindWindow(SetSearchHost &host, QWidget *parent)
     prompt_->setBuddy(text_);
     results_ = new QListView(this);
     results_->setObjectName(QStringLiteral("FindResults"));
-    model_ = new ComponentListModel(host_, this);
+    model_ = new ComponentListModel(host, this);
     results_->setModel(model_);
     results_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     results_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     results_->setUniformItemSizes(true);
     count_ = new QLabel(this);
     count_->setObjectName(QStringLiteral("FindCount"));
-    jumpButton_ = new QPushButton(this);
-    jumpButton_->setObjectName(QStringLiteral("FindJump"));
-    jumpButton_->setDefault(true);
-    jumpButton_->setAutoDefault(true);
-    compareButton_ = new QPushButton(this);
-    compareButton_->setObjectName(QStringLiteral("FindCompare"));
-    compareButton_->setAutoDefault(false);
-    closeButton_ = new QPushButton(this);
-    closeButton_->setObjectName(QStringLiteral("FindClose"));
-    closeButton_->setAutoDefault(false);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(count_, 1);
-    buttons->addWidget(jumpButton_);
-    buttons->addWidget(compareButton_);
-    buttons->addWidget(closeButton_);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(prompt_);
-    layout->addWidget(text_);
-    layout->addWidget(results_, 1);
-    layout->addLayout(buttons);
+    jumpButton_ = addButton("FindJump", EnterKey::Always);
+    compareButton_ = addButton("FindCompare", EnterKey::Never);
+    closeButton_ = addButton("FindClose", EnterKey::Never);
+    layOut({prompt_, text_, results_}, results_, count_, {jumpButton_, compareButton_, closeButton_});
 
     // Up and down in the text field move through the results, so that the
     // hands can stay on the keyboard.
@@ -84,11 +60,11 @@ FindWindow::~FindWindow() = default;
 
 void FindWindow::setTexts()
 {
-    setWindowTitle(host_.message("frmfind.message01"));
-    prompt_->setText(host_.message("frmfind.message02"));
-    jumpButton_->setText(host_.message("frmfind.message03"));
-    compareButton_->setText(host_.message("frmfind.message04"));
-    closeButton_->setText(host_.message("frmfind.message05"));
+    setWindowTitle(host().message("frmfind.message01"));
+    prompt_->setText(host().message("frmfind.message02"));
+    jumpButton_->setText(host().message("frmfind.message03"));
+    compareButton_->setText(host().message("frmfind.message04"));
+    closeButton_->setText(host().message("frmfind.message05"));
 }
 
 // Every showing starts afresh: the set may have been replaced by an upgrade
@@ -117,12 +93,12 @@ bool FindWindow::eventFilter(QObject *watched, QEvent *event)
 
 void FindWindow::refresh()
 {
-    const std::string text = toProgramText(text_->text(), host_.utf8Mode());
-    model_->setComponents(host_.catalogueSet().names().find(text));
+    const std::string text = toProgramText(text_->text(), host().utf8Mode());
+    model_->setComponents(host().catalogueSet().names().find(text));
     const int found = model_->rowCount();
     if (found > 0)
         results_->setCurrentIndex(model_->index(0));
-    count_->setText(text.empty() ? QString() : host_.message("frmfind.message06") + QStringLiteral(": %1").arg(found));
+    count_->setText(text.empty() ? QString() : host().message("frmfind.message06") + QStringLiteral(": %1").arg(found));
     jumpButton_->setEnabled(found > 0);
     compareButton_->setEnabled(found >= MinimumCompared);
 }
@@ -146,7 +122,7 @@ void FindWindow::jump()
         return;
     const ComponentRef chosen = model_->components()[static_cast<std::size_t>(current.row())];
     accept();
-    host_.chooseComponent(chosen);
+    host().chooseComponent(chosen);
 }
 
 void FindWindow::compare()
@@ -154,10 +130,10 @@ void FindWindow::compare()
     const std::vector<ComponentRef> chosen = selectedComponents();
     const int count = static_cast<int>(chosen.size());
     if (count < MinimumCompared || count > MaximumCompared) {
-        host_.prompts().showMessage(this, host_.message("frmfind.message07"));
+        host().prompts().showMessage(this, host().message("frmfind.message07"));
         return;
     }
-    CompareWindow window(host_, this);
+    CompareWindow window(host(), this);
     window.showFor(chosen);
     window.exec();
 }

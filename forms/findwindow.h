@@ -1,8 +1,7 @@
 #pragma once
 
 #include "catalogue/nameindex.h"
-
-#include <QDialog>
+#include "forms/toolwindow.h"
 
 #include <vector>
 
@@ -14,14 +13,13 @@ class QPushButton;
 namespace tavik {
 
 class ComponentListModel;
-class SetSearchHost;
 
 // Find in all categories: a text field and the components of the whole set
 // whose type names contain the text, updated at every keystroke, as
 // "type name — category". Enter, a double click or Jump brings the chosen
 // component up in the main window; Compare shows two to four of them side by
 // side.
-class FindWindow final : public QDialog
+class FindWindow final : public ToolWindow
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FindWindow)
@@ -41,7 +39,6 @@ private:
     void compare();
     std::vector<ComponentRef> selectedComponents() const;
 
-    SetSearchHost &host_;
     ComponentListModel *model_ = nullptr;
     QLabel *prompt_ = nullptr;
     QLineEdit *text_ = nullptr;

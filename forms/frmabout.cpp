@@ -1,6 +1,5 @@
 #include "forms/frmabout.h"
 
-#include "forms/programtexts.h"
 #include "text/settings.h"
 
 #include <QFont>
@@ -8,7 +7,6 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
-#include <QShowEvent>
 
 namespace tavik {
 
@@ -30,23 +28,14 @@ QFont headingFont(int pixelSize)
 } // namespace
 
 TForm2::TForm2(const ProgramTexts &texts, QWidget *parent)
-    : QDialog(parent)
-    , texts_(texts)
+    : ProgramDialog(texts, parent, "Form2", {208, 233})
 {
-    setObjectName(QStringLiteral("Form2"));
     createComponents();
 }
 
 void TForm2::createComponents()
 {
-    setWindowFlags(FixedDialogFlags);
-    setFixedSize(208, 233);
-
-    Bevel1 = new QFrame(this);
-    Bevel1->setObjectName(QStringLiteral("Bevel1"));
-    Bevel1->setFrameShape(QFrame::Panel);
-    Bevel1->setFrameShadow(QFrame::Sunken);
-    Bevel1->setGeometry(3, 3, 204, 188);
+    Bevel1 = addFrame("Bevel1", QFrame::Panel, QFrame::Sunken, {3, 3, 204, 188});
 
     // The picture, scaled to fit its place with its proportions kept, centred.
     Image1 = new QLabel(this);
@@ -58,9 +47,7 @@ void TForm2::createComponents()
     const QColor windowColour = palette().color(QPalette::Base);
     const QColor linkColour(224, 239, 255);
     const auto label = [this](const char *name, QPoint position, const QColor &colour) {
-        auto *l = new QLabel(this);
-        l->setObjectName(QLatin1String(name));
-        l->move(position);
+        QLabel *l = addLabel(name, position);
         l->setAutoFillBackground(false);
         l->setAttribute(Qt::WA_TranslucentBackground);
         QPalette p = l->palette();
@@ -92,18 +79,6 @@ void TForm2::createComponents()
     Button1->setGeometry(64, 200, 75, 25);
     Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
-}
-
-QString TForm2::message(const char *key) const
-{
-    return texts_.message(key);
-}
-
-void TForm2::showEvent(QShowEvent *event)
-{
-    if (!event->spontaneous())
-        Form2Show();
-    QDialog::showEvent(event);
 }
 
 void TForm2::Form2Show()

@@ -1,18 +1,12 @@
 #pragma once
 
-#include <QDialog>
-
-class QFrame;
-class QLabel;
-class QPushButton;
+#include "forms/programdialog.h"
 
 namespace tavik {
 
-class ProgramTexts;
-
 // The About box: product name and version, what the product is, the rights
 // notice, the licence and the contact addresses, written over a picture.
-class TForm2 final : public QDialog
+class TForm2 final : public ProgramDialog
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TForm2)
@@ -26,10 +20,8 @@ public:
     // Closes the box.
     void Button1Click();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
+    void prepareShowing() override { Form2Show(); }
     void createComponents();
 
     // Components, named as in the window design; each carries its name as
@@ -43,10 +35,6 @@ private:
     QLabel *Label5 = nullptr;
     QLabel *Label6 = nullptr;
     QPushButton *Button1 = nullptr;
-
-    QString message(const char *key) const;
-
-    const ProgramTexts &texts_;
 };
 
 } // namespace tavik

@@ -44,7 +44,8 @@ TForm1::~TForm1()
     // this destructor), so the grid must let go of the table first.
     StringGrid1->setModel(nullptr);
     delete gridModel_;
-    // The set-wide windows hold the host, which goes with the members.
+    // The set-wide windows read the catalogue set, which goes with the
+    // members.
     delete findWindow_;
     delete replacementsWindow_;
 }

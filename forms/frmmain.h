@@ -4,6 +4,7 @@
 #include "catalogue/catalogueset.h"
 #include "forms/dialoghosts.h"
 #include "forms/programtexts.h"
+#include "forms/setsearchhost.h"
 
 #include <QMainWindow>
 
@@ -31,7 +32,6 @@ class DatasheetPanel;
 class FindWindow;
 class Prompts;
 class ReplacementsWindow;
-class SetSearchHost;
 class TForm2;
 class TForm3;
 class TForm5;
@@ -47,9 +47,13 @@ class TForm6;
 // dialogs), frmmain_save.cpp (export), frmmain_online.cpp (online checks)
 // and frmmain_setsearch.cpp (finding parts in every category, replacements).
 //
-// The parameter search, sort and upgrade dialogs see the window through their
-// host interfaces (forms/dialoghosts.h) only.
-class TForm1 final : public QMainWindow, public ParameterSearchHost, public SortHost, public UpgradeHost
+// The dialogs see the window through their host interfaces only
+// (forms/dialoghosts.h, forms/setsearchhost.h).
+class TForm1 final : public QMainWindow,
+                     public ParameterSearchHost,
+                     public SortHost,
+                     public UpgradeHost,
+                     public SetSearchHost
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TForm1)
@@ -124,10 +128,10 @@ public:
     void FindReplacementsClick();
 
     // Every catalogue of the set with its name index, built with the type list.
-    const CatalogueSet &catalogueSet() const { return catalogueSet_; }
+    const CatalogueSet &catalogueSet() const override { return catalogueSet_; }
     // Chooses the component's category as a user's choice does and makes its
     // row current.
-    void chooseComponent(const ComponentRef &component);
+    void chooseComponent(const ComponentRef &component) override;
     // The set's component in the grid's current row; nullopt when none.
     std::optional<ComponentRef> currentComponent() const;
 
@@ -187,7 +191,6 @@ private:
     bool descriptionShown_ = true;
 
     CatalogueSet catalogueSet_;
-    std::unique_ptr<SetSearchHost> setSearchHost_;
     FindWindow *findWindow_ = nullptr;
     ReplacementsWindow *replacementsWindow_ = nullptr;
 

@@ -6,35 +6,11 @@
 #include "catalogue/typesearch.h"
 #include "forms/findwindow.h"
 #include "forms/replacementswindow.h"
-#include "forms/setsearchhost.h"
 
 #include <QComboBox>
 #include <QTableView>
 
 namespace tavik {
-
-namespace {
-
-// What the windows see of the main window.
-class MainWindowHost final : public SetSearchHost
-{
-public:
-    explicit MainWindowHost(TForm1 &window)
-        : window_(window)
-    {
-    }
-
-    const CatalogueSet &catalogueSet() const override { return window_.catalogueSet(); }
-    const MessageTable &messages() const override { return window_.state().messages; }
-    bool utf8Mode() const override { return window_.state().Utf8Mode; }
-    Prompts &prompts() override { return window_.prompts(); }
-    void chooseComponent(const ComponentRef &component) override { window_.chooseComponent(component); }
-
-private:
-    TForm1 &window_;
-};
-
-} // namespace
 
 void TForm1::rebuildCatalogueSet()
 {
@@ -46,10 +22,8 @@ void TForm1::FindAllClick()
 {
     if (state_.MissingFiles)
         return;
-    if (!setSearchHost_)
-        setSearchHost_ = std::make_unique<MainWindowHost>(*this);
     if (findWindow_ == nullptr)
-        findWindow_ = new FindWindow(*setSearchHost_, this);
+        findWindow_ = new FindWindow(*this, this);
     findWindow_->exec();
 }
 
@@ -58,10 +32,8 @@ void TForm1::FindReplacementsClick()
     const std::optional<ComponentRef> original = currentComponent();
     if (!original)
         return;
-    if (!setSearchHost_)
-        setSearchHost_ = std::make_unique<MainWindowHost>(*this);
     if (replacementsWindow_ == nullptr)
-        replacementsWindow_ = new ReplacementsWindow(*setSearchHost_, this);
+        replacementsWindow_ = new ReplacementsWindow(*this, this);
     replacementsWindow_->showFor(*original);
     replacementsWindow_->exec();
 }

@@ -3,17 +3,14 @@
 #include "catalogue/parametersearch.h"
 #include "catalogue/typesearch.h"
 #include "forms/dialoghosts.h"
-#include "forms/programtexts.h"
 #include "forms/prompts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QFrame>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QSpinBox>
 
 #include <array>
@@ -87,30 +84,16 @@ QByteArray titleOf(const QComboBox *list)
 } // namespace
 
 TForm3::TForm3(ParameterSearchHost &host, QWidget *parent)
-    : QDialog(parent)
+    : ProgramDialog(host.texts(), parent, "Form3", {504, 184})
     , host_(host)
 {
-    setObjectName(QStringLiteral("Form3"));
     createComponents();
 }
 
 void TForm3::createComponents()
 {
-    setWindowFlags(FixedDialogFlags);
-    setFixedSize(504, 184);
+    addFrame("Bevel1", QFrame::Panel, QFrame::Raised, {8, 8, 488, 128});
 
-    Bevel1 = new QFrame(this);
-    Bevel1->setObjectName(QStringLiteral("Bevel1"));
-    Bevel1->setFrameShape(QFrame::Panel);
-    Bevel1->setFrameShadow(QFrame::Raised);
-    Bevel1->setGeometry(8, 8, 488, 128);
-
-    const auto label = [this](const char *name, QPoint position) {
-        auto *l = new QLabel(this);
-        l->setObjectName(QLatin1String(name));
-        l->move(position);
-        return l;
-    };
     const auto parameterList = [this](const char *name, QPoint position) {
         auto *c = new QComboBox(this);
         c->setObjectName(QLatin1String(name));
@@ -133,21 +116,10 @@ void TForm3::createComponents()
         connect(c, &QCheckBox::toggled, this, handler);
         return c;
     };
-    const auto button = [this](const char *name, QRect geometry, void (TForm3::*handler)()) {
-        auto *b = new QPushButton(this);
-        b->setObjectName(QLatin1String(name));
-        b->setGeometry(geometry);
-        // Only Search is the default button: Enter in a field or a list
-        // searches, and no button becomes the default by taking the focus.
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, handler);
-        return b;
-    };
-
-    Label1 = label("Label1", {40, 24});
-    Label2 = label("Label2", {168, 24});
-    Label3 = label("Label3", {256, 24});
-    Label4 = label("Label4", {349, 24});
+    Label1 = addLabel("Label1", {40, 24});
+    Label2 = addLabel("Label2", {168, 24});
+    Label3 = addLabel("Label3", {256, 24});
+    Label4 = addLabel("Label4", {349, 24});
     ComboBox1 = parameterList("ComboBox1", {40, 43});
     SpinEdit1 = numberField("SpinEdit1", {168, 43, 80, 23});
     SpinEdit2 = numberField("SpinEdit2", {256, 43, 82, 23});
@@ -167,10 +139,11 @@ void TForm3::createComponents()
     // A double-click anywhere in the list jumps to the selected entry.
     ListBox1->viewport()->installEventFilter(this);
 
-    Button1 = button("Button1", {56, 152, 75, 25}, &TForm3::Button1Click);
-    Button3 = button("Button3", {144, 152, 75, 25}, &TForm3::Button3Click);
-    Button2 = button("Button2", {229, 152, 75, 25}, &TForm3::Button2Click);
-    Button4 = button("Button4", {384, 152, 75, 25}, &TForm3::Button4Click);
+    Button1 = addButton("Button1", {56, 152, 75, 25}, &TForm3::Button1Click);
+    Button3 = addButton("Button3", {144, 152, 75, 25}, &TForm3::Button3Click);
+    Button2 = addButton("Button2", {229, 152, 75, 25}, &TForm3::Button2Click);
+    Button4 = addButton("Button4", {384, 152, 75, 25}, &TForm3::Button4Click);
+    // Only Search is the default button: Enter in a field or a list searches.
     Button1->setDefault(true);
 
     for (QWidget *w : std::initializer_list<QWidget *>{ComboBox2, SpinEdit3, SpinEdit4, CheckBox3, ComboBox3, SpinEdit5,
@@ -182,18 +155,6 @@ void TForm3::createComponents()
                                                 Button3,   Button2,   ListBox1,  Button4};
     for (std::size_t i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
-}
-
-QString TForm3::message(const char *key) const
-{
-    return host_.texts().message(key);
-}
-
-void TForm3::showEvent(QShowEvent *event)
-{
-    if (!event->spontaneous())
-        FormShow();
-    QDialog::showEvent(event);
 }
 
 bool TForm3::eventFilter(QObject *watched, QEvent *event)
@@ -241,7 +202,7 @@ void TForm3::FormShow()
     for (QComboBox *c : {ComboBox1, ComboBox2, ComboBox3}) {
         c->clear();
         for (const std::string &title : titles)
-            c->addItem(host_.texts().programText(title), QByteArray::fromStdString(title));
+            c->addItem(texts().programText(title), QByteArray::fromStdString(title));
     }
     selectFirstParameters();
     Button1->setFocus();
@@ -299,7 +260,7 @@ void TForm3::Button1Click()
 
     ListBox1->clear();
     for (const std::string &name : result.names) {
-        auto *item = new QListWidgetItem(host_.texts().programText(name), ListBox1);
+        auto *item = new QListWidgetItem(texts().programText(name), ListBox1);
         item->setData(Qt::UserRole, QByteArray::fromStdString(name));
     }
     if (result.names.empty())

@@ -1,13 +1,10 @@
 #pragma once
 
-#include <QDialog>
+#include "forms/programdialog.h"
 
 class QCheckBox;
 class QComboBox;
-class QFrame;
-class QLabel;
 class QListWidget;
-class QPushButton;
 class QSpinBox;
 
 namespace tavik {
@@ -17,7 +14,7 @@ class ParameterSearchHost;
 // The parameter search dialog: lists the components whose values in up to
 // three parameter columns lie strictly inside given ranges, and moves the
 // main window's current row to a listed component.
-class TForm3 final : public QDialog
+class TForm3 final : public ProgramDialog
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TForm3)
@@ -42,18 +39,17 @@ public:
     void Button4Click();
 
 protected:
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void prepareShowing() override { FormShow(); }
     void createComponents();
-    QString message(const char *key) const;
     void selectFirstParameters();
     void zeroFields();
 
-    // Components, named as in the window design; each carries its name as
-    // objectName, by which tests find it.
-    QFrame *Bevel1 = nullptr;
+    ParameterSearchHost &host_;
+    // Components, named as in the window design (the frame Bevel1 besides);
+    // tests find them by their object names.
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;
     QLabel *Label3 = nullptr;
@@ -74,8 +70,6 @@ private:
     QPushButton *Button3 = nullptr;
     QPushButton *Button2 = nullptr;
     QPushButton *Button4 = nullptr;
-
-    ParameterSearchHost &host_;
 };
 
 } // namespace tavik

@@ -1,11 +1,8 @@
 #pragma once
 
-#include <QDialog>
+#include "forms/programdialog.h"
 
 class QComboBox;
-class QFrame;
-class QLabel;
-class QPushButton;
 
 namespace tavik {
 
@@ -13,7 +10,7 @@ class SortHost;
 
 // The sort dialog: reorders the data rows of the main window's grid by the
 // text of one column, moving whole rows with their pin-out and description.
-class TForm5 final : public QDialog
+class TForm5 final : public ProgramDialog
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TForm5)
@@ -29,22 +26,16 @@ public:
     // Closes the dialog.
     void Button2Click();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    void createComponents();
-    QString message(const char *key) const;
+    void prepareShowing() override { FormShow(); }
 
-    // Components, named as in the window design; each carries its name as
-    // objectName, by which tests find it.
-    QFrame *Bevel1 = nullptr;
+    SortHost &host_;
+    // Components, named as in the window design (the frame Bevel1 besides);
+    // tests find them by their object names.
     QLabel *Label1 = nullptr;
     QComboBox *ComboBox1 = nullptr;
     QPushButton *Button1 = nullptr;
     QPushButton *Button2 = nullptr;
-
-    SortHost &host_;
 };
 
 } // namespace tavik

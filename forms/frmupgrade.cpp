@@ -3,16 +3,12 @@
 #include "app/upgrademessages.h"
 #include "forms/dialoghosts.h"
 #include "forms/downloadprogress.h"
-#include "forms/programtexts.h"
 #include "forms/prompts.h"
 #include "text/settings.h"
 #include "update/upgrade.h"
 
 #include <QFile>
-#include <QFrame>
 #include <QLabel>
-#include <QPushButton>
-#include <QShowEvent>
 
 #include <algorithm>
 
@@ -32,64 +28,32 @@ QString nameOf(const std::filesystem::path &path)
 
 } // namespace
 
+// No system menu: the box offers its own buttons only.
 TForm6::TForm6(UpgradeHost &host, QWidget *parent)
-    : QDialog(parent)
+    : ProgramDialog(host.texts(), parent, "Form6", {BaseWidth, 165}, FixedDialogFlags & ~Qt::WindowSystemMenuHint)
     , host_(host)
 {
-    setObjectName(QStringLiteral("Form6"));
+    move(523, 339);
     createComponents();
 }
 
 void TForm6::createComponents()
 {
-    // No system menu: the box offers its own buttons only.
-    setWindowFlags(FixedDialogFlags & ~Qt::WindowSystemMenuHint);
-    setFixedSize(302, 165);
-    move(523, 339);
-
-    const auto frame = [this](const char *name, QFrame::Shape shape, QFrame::Shadow shadow, QRect geometry) {
-        auto *f = new QFrame(this);
-        f->setObjectName(QLatin1String(name));
-        f->setFrameShape(shape);
-        f->setFrameShadow(shadow);
-        f->setGeometry(geometry);
-        return f;
-    };
-    const auto label = [this](const char *name, QPoint position) {
-        auto *l = new QLabel(this);
-        l->setObjectName(QLatin1String(name));
-        l->move(position);
-        return l;
-    };
-    const auto button = [this](const char *name, QRect geometry, void (TForm6::*handler)()) {
-        auto *b = new QPushButton(this);
-        b->setObjectName(QLatin1String(name));
-        b->setGeometry(geometry);
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, handler);
-        return b;
-    };
-
-    Bevel1 = frame("Bevel1", QFrame::Panel, QFrame::Raised, {8, 8, 288, 122});
-    Label1 = label("Label1", {18, 24});
-    Button1 = button("Button1", {210, 16, 75, 25}, &TForm6::Button1Click);
-    Bevel2 = frame("Bevel2", QFrame::HLine, QFrame::Sunken, {18, 48, 267, 2});
-    Label2 = label("Label2", {18, 64});
-    Button2 = button("Button2", {210, 56, 75, 25}, &TForm6::Button2Click);
-    Bevel3 = frame("Bevel3", QFrame::HLine, QFrame::Sunken, {18, 88, 267, 2});
-    Label3 = label("Label3", {18, 104});
-    Button4 = button("Button4", {210, 96, 75, 25}, &TForm6::Button4Click);
-    Button3 = button("Button3", {112, 136, 75, 25}, &TForm6::Button3Click);
+    Bevel1 = addFrame("Bevel1", QFrame::Panel, QFrame::Raised, {8, 8, 288, 122});
+    Label1 = addLabel("Label1", {LabelLeft, 24});
+    Button1 = addButton("Button1", {BaseButtonLeft, 16, 75, 25}, &TForm6::Button1Click);
+    Bevel2 = addFrame("Bevel2", QFrame::HLine, QFrame::Sunken, {18, 48, 267, 2});
+    Label2 = addLabel("Label2", {LabelLeft, 64});
+    Button2 = addButton("Button2", {BaseButtonLeft, 56, 75, 25}, &TForm6::Button2Click);
+    Bevel3 = addFrame("Bevel3", QFrame::HLine, QFrame::Sunken, {18, 88, 267, 2});
+    Label3 = addLabel("Label3", {LabelLeft, 104});
+    Button4 = addButton("Button4", {BaseButtonLeft, 96, 75, 25}, &TForm6::Button4Click);
+    Button3 = addButton("Button3", {112, 136, 75, 25}, &TForm6::Button3Click);
 
     setTabOrder(Button1, Button2);
     setTabOrder(Button2, Button4);
     setTabOrder(Button4, Button3);
     Button1->setFocus();
-}
-
-QString TForm6::message(const char *key) const
-{
-    return host_.texts().message(key);
 }
 
 void TForm6::showMessage(const QString &text)
@@ -108,13 +72,6 @@ void TForm6::disableDownloadWhenOffline()
 {
     if (host_.upgradeSituation().offline || updateBaseUrl().empty())
         Button2->setEnabled(false);
-}
-
-void TForm6::showEvent(QShowEvent *event)
-{
-    if (!event->spontaneous())
-        FormShow();
-    QDialog::showEvent(event);
 }
 
 void TForm6::FormShow()
@@ -179,7 +136,7 @@ void TForm6::showOutcome(const UpgradeOutcome &outcome)
 {
     QString text = message(upgradeMessageKey(outcome.status));
     if (!outcome.reason.empty())
-        text += QLatin1Char('\n') + host_.texts().programText(outcome.reason);
+        text += QLatin1Char('\n') + texts().programText(outcome.reason);
     showMessage(text);
     RestartNeeded = outcome.restartNeeded;
 }

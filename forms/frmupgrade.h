@@ -1,15 +1,10 @@
 #pragma once
 
-#include <QDialog>
-
+#include "forms/programdialog.h"
 #include "update/upgrade.h"
 
 #include <filesystem>
 #include <functional>
-
-class QFrame;
-class QLabel;
-class QPushButton;
 
 namespace tavik {
 
@@ -20,7 +15,7 @@ class UpgradeHost;
 // update server into the upgrade folder, or removes the installed upgrade.
 // Every change takes effect at the next start, so closing the dialog after a
 // change ends the program.
-class TForm6 final : public QDialog
+class TForm6 final : public ProgramDialog
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TForm6)
@@ -44,10 +39,8 @@ public:
     // Every way of closing the dialog (close box, Escape, Button3) ends here.
     void done(int result) override;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
+    void prepareShowing() override { FormShow(); }
     void createComponents();
     void fitLabels();
     // Runs work off the user interface thread with the progress window; the
@@ -61,11 +54,11 @@ private:
     static constexpr int LabelLeft = 18;
     static constexpr int LabelGap = 4;
     void setButtonsEnabled(bool enabled);
-    QString message(const char *key) const;
     void showMessage(const QString &text);
     // Button2 needs the network and an update server.
     void disableDownloadWhenOffline();
 
+    UpgradeHost &host_;
     // Components, named as in the window design; each carries its name as
     // objectName, by which tests find it.
     QFrame *Bevel1 = nullptr;
@@ -79,7 +72,6 @@ private:
     QPushButton *Button4 = nullptr;
     QPushButton *Button3 = nullptr;
 
-    UpgradeHost &host_;
     std::filesystem::path upgradeDir_;
     bool RestartNeeded = false;
     bool busy_ = false;    // a download or an install is running

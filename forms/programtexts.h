@@ -28,6 +28,7 @@ public:
     QString programText(const std::string &text) const;
     std::string toProgramText(const QString &text) const;
     bool utf8Mode() const { return utf8Mode_; }
+    const MessageTable &messages() const { return messages_; }
 
 private:
     const MessageTable &messages_;

@@ -6,12 +6,10 @@
 #include "forms/prompts.h"
 #include "forms/setsearchhost.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -31,13 +29,8 @@ QTableWidgetItem *cell(const QString &text)
 } // namespace
 
 ReplacementsWindow::ReplacementsWindow(SetSearchHost &host, QWidget *parent)
-    : QDialog(parent)
-    , host_(host)
+    : ToolWindow(host, parent, "ReplacementsWindow", {820, 420})
 {
-    setObjectName(QStringLiteral("ReplacementsWindow"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    resize(820, 420);
-
     heading_ = new QLabel(this);
     heading_->setObjectName(QStringLiteral("ReplacementsHeading"));
     QFont bold = heading_->font();
@@ -46,35 +39,15 @@ ReplacementsWindow::ReplacementsWindow(SetSearchHost &host, QWidget *parent)
     reason_ = new QLabel(this);
     reason_->setObjectName(QStringLiteral("ReplacementsReason"));
     reason_->setWordWrap(true);
-    table_ = new QTableWidget(this);
-    table_->setObjectName(QStringLiteral("ReplacementsTable"));
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_ = addTable("ReplacementsTable");
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table_->verticalHeader()->hide();
     table_->setWordWrap(false);
-    // Tab leaves the list for the buttons; the arrow keys move in it.
-    table_->setTabKeyNavigation(false);
-    jumpButton_ = new QPushButton(this);
-    jumpButton_->setObjectName(QStringLiteral("ReplacementsJump"));
-    jumpButton_->setDefault(true);
-    compareButton_ = new QPushButton(this);
-    compareButton_->setObjectName(QStringLiteral("ReplacementsCompare"));
-    compareButton_->setAutoDefault(false);
-    closeButton_ = new QPushButton(this);
-    closeButton_->setObjectName(QStringLiteral("ReplacementsClose"));
-    closeButton_->setAutoDefault(false);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(jumpButton_);
-    buttons->addWidget(compareButton_);
-    buttons->addWidget(closeButton_);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(heading_);
-    layout->addWidget(reason_);
-    layout->addWidget(table_, 1);
-    layout->addLayout(buttons);
+    jumpButton_ = addButton("ReplacementsJump", EnterKey::Always);
+    compareButton_ = addButton("ReplacementsCompare", EnterKey::Never);
+    closeButton_ = addButton("ReplacementsClose", EnterKey::Never);
+    layOut({heading_, reason_, table_}, table_, nullptr, {jumpButton_, compareButton_, closeButton_});
 
     connect(table_, &QTableWidget::cellDoubleClicked, this, &ReplacementsWindow::jump);
     connect(jumpButton_, &QPushButton::clicked, this, &ReplacementsWindow::jump);
@@ -84,40 +57,40 @@ ReplacementsWindow::ReplacementsWindow(SetSearchHost &host, QWidget *parent)
 
 void ReplacementsWindow::showFor(const ComponentRef &original)
 {
-    const CatalogueSet &set = host_.catalogueSet();
+    const CatalogueSet &set = host().catalogueSet();
     const ComponentTable &source = set.table(original);
     const int originalRow = static_cast<int>(original.row);
 
-    setWindowTitle(host_.message("frmreplace.message01"));
-    jumpButton_->setText(host_.message("frmreplace.message11"));
-    compareButton_->setText(host_.message("frmreplace.message12"));
-    closeButton_->setText(host_.message("frmreplace.message13"));
-    heading_->setText(host_.message("frmreplace.message14") + QLatin1Char(' ') +
-                      host_.programText(set.typeName(original)) + QStringLiteral(" \u2014 ") +
-                      host_.programText(set.category(original.category).item));
+    setWindowTitle(host().message("frmreplace.message01"));
+    jumpButton_->setText(host().message("frmreplace.message11"));
+    compareButton_->setText(host().message("frmreplace.message12"));
+    closeButton_->setText(host().message("frmreplace.message13"));
+    heading_->setText(host().message("frmreplace.message14") + QLatin1Char(' ') +
+                      host().programText(set.typeName(original)) + QStringLiteral(" \u2014 ") +
+                      host().programText(set.category(original.category).item));
 
     const ReplacementSearch search = findReplacements(set, original);
     switch (search.refusal) {
     case ReplacementRefusal::UnknownKind:
-        reason_->setText(host_.message("frmreplace.message07"));
+        reason_->setText(host().message("frmreplace.message07"));
         break;
     case ReplacementRefusal::NoPins:
-        reason_->setText(host_.message("frmreplace.message08"));
+        reason_->setText(host().message("frmreplace.message08"));
         break;
     case ReplacementRefusal::NoRatings:
-        reason_->setText(host_.message("frmreplace.message09"));
+        reason_->setText(host().message("frmreplace.message09"));
         break;
     case ReplacementRefusal::None:
-        reason_->setText(search.candidates.empty() ? host_.message("frmreplace.message10") : QString());
+        reason_->setText(search.candidates.empty() ? host().message("frmreplace.message10") : QString());
         break;
     }
     reason_->setVisible(!reason_->text().isEmpty());
 
     // Columns: the fixed four, then the original's parameter columns.
-    QStringList titles{host_.message("frmmain.message11"), host_.message("frmmain.message23"),
-                       host_.message("frmmain.message02"), host_.message("frmreplace.message03")};
+    QStringList titles{host().message("frmmain.message11"), host().message("frmmain.message23"),
+                       host().message("frmmain.message02"), host().message("frmreplace.message03")};
     for (int column = FirstParameterColumn; column < source.columnCount(); ++column)
-        titles << host_.programText(source.cell(column, 0));
+        titles << host().programText(source.cell(column, 0));
     table_->clear();
     table_->setColumnCount(static_cast<int>(titles.size()));
     table_->setHorizontalHeaderLabels(titles);
@@ -127,19 +100,19 @@ void ReplacementsWindow::showFor(const ComponentRef &original)
     const auto fillRow = [&](int row, const ComponentRef &ref, const QString &pins) {
         const ComponentTable &table = set.table(ref);
         const int tableRow = static_cast<int>(ref.row);
-        table_->setItem(row, 0, cell(host_.programText(table.cell(0, tableRow))));
-        table_->setItem(row, 1, cell(host_.programText(set.category(ref.category).item)));
-        table_->setItem(row, 2, cell(host_.programText(table.cell(2, tableRow))));
+        table_->setItem(row, 0, cell(host().programText(table.cell(0, tableRow))));
+        table_->setItem(row, 1, cell(host().programText(set.category(ref.category).item)));
+        table_->setItem(row, 2, cell(host().programText(table.cell(2, tableRow))));
         table_->setItem(row, 3, cell(pins));
         for (const SharedColumn &shared : sharedColumns(source, table)) {
-            QString text = host_.programText(table.cell(shared.candidateColumn, tableRow));
+            QString text = host().programText(table.cell(shared.candidateColumn, tableRow));
             if (row > 0 && shared.direction != Direction::NotCompared)
-                text += QStringLiteral("  (") + host_.programText(source.cell(shared.originalColumn, originalRow)) +
+                text += QStringLiteral("  (") + host().programText(source.cell(shared.originalColumn, originalRow)) +
                         QLatin1Char(')');
             table_->setItem(row, FixedColumns + shared.originalColumn - FirstParameterColumn, cell(text));
         }
     };
-    fillRow(0, original, host_.message("frmreplace.message02"));
+    fillRow(0, original, host().message("frmreplace.message02"));
     for (int column = 0; column < table_->columnCount(); ++column) {
         if (QTableWidgetItem *item = table_->item(0, column)) {
             item->setBackground(OriginalBackground);
@@ -153,13 +126,13 @@ void ReplacementsWindow::showFor(const ComponentRef &original)
         QString verdict;
         switch (candidate.pins.match) {
         case PinMatch::DropIn:
-            verdict = host_.message("frmreplace.message04");
+            verdict = host().message("frmreplace.message04");
             break;
         case PinMatch::SamePinout:
-            verdict = host_.message("frmreplace.message05");
+            verdict = host().message("frmreplace.message05");
             break;
         case PinMatch::OtherPinout:
-            verdict = host_.message("frmreplace.message06") + QStringLiteral(": ") +
+            verdict = host().message("frmreplace.message06") + QStringLiteral(": ") +
                       QString::fromStdString(movedPinsText(candidate.pins, "\u2192", "\u2194"));
             break;
         }
@@ -188,7 +161,7 @@ void ReplacementsWindow::jump()
         return;
     const ComponentRef chosen = rows_[static_cast<std::size_t>(row)];
     accept();
-    host_.chooseComponent(chosen);
+    host().chooseComponent(chosen);
 }
 
 // Compare: the original beside the chosen candidates.
@@ -200,10 +173,10 @@ void ReplacementsWindow::compare()
             chosen.push_back(ref);
     }
     if (chosen.size() < 2 || chosen.size() > MaximumCompared) {
-        host_.prompts().showMessage(this, host_.message("frmfind.message07"));
+        host().prompts().showMessage(this, host().message("frmfind.message07"));
         return;
     }
-    CompareWindow window(host_, this);
+    CompareWindow window(host(), this);
     window.showFor(chosen);
     window.exec();
 }

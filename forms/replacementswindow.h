@@ -1,8 +1,7 @@
 #pragma once
 
 #include "catalogue/nameindex.h"
-
-#include <QDialog>
+#include "forms/toolwindow.h"
 
 #include <vector>
 
@@ -12,15 +11,13 @@ class QTableWidget;
 
 namespace tavik {
 
-class SetSearchHost;
-
 // The components of the set that can stand in for one: type name, category,
 // package, the pin verdict and the parameter values, with the original in
 // the first row for reading its values beside theirs. When the original's
 // kind, pins or ratings cannot be told, the window says why and lists
 // nothing. Jump brings the chosen row's component up in the main window;
 // Compare shows the original beside one to three chosen candidates.
-class ReplacementsWindow final : public QDialog
+class ReplacementsWindow final : public ToolWindow
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ReplacementsWindow)
@@ -36,7 +33,6 @@ private:
     void compare();
     std::vector<ComponentRef> selectedComponents() const;
 
-    SetSearchHost &host_;
     // The component of each table row; row 0 is the original.
     std::vector<ComponentRef> rows_;
     QLabel *heading_ = nullptr;

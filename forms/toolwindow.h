@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDialog>
+
+#include <initializer_list>
+
+class QBoxLayout;
+class QPushButton;
+class QTableWidget;
+
+namespace tavik {
+
+class SetSearchHost;
+
+// A resizable window over the whole catalogue set (find, replacements,
+// compare): a title bar with a close button, its contents in a column over a
+// row of buttons at the right, and the host it reads the set from.
+class ToolWindow : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ToolWindow)
+
+protected:
+    ToolWindow(SetSearchHost &host, QWidget *parent, const char *name, QSize size);
+
+    SetSearchHost &host() const { return host_; }
+
+    // How a button of the row takes Enter.
+    enum class EnterKey {
+        Always,  // the window's default button
+        Never,   // not even while it has the focus
+        OnFocus, // while it has the focus
+    };
+    QPushButton *addButton(const char *name, EnterKey enter);
+    // A table of whole texts that Tab leaves for the buttons.
+    QTableWidget *addTable(const char *name);
+
+    // The contents in a column, the stretching one taking the room left;
+    // below them the row with note (stretching; space when null) and buttons.
+    void layOut(std::initializer_list<QWidget *> contents, const QWidget *stretching, QWidget *note,
+                std::initializer_list<QPushButton *> buttons);
+
+private:
+    SetSearchHost &host_;
+};
+
+} // namespace tavik
