@@ -42,6 +42,17 @@ CompareWindow::CompareWindow(SetSearchHost &host, QWidget *parent)
     connect(closeButton_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+void CompareWindow::compare(SetSearchHost &host, QWidget *parent, const std::vector<ComponentRef> &components)
+{
+    if (components.size() < MinimumCompared || components.size() > MaximumCompared) {
+        host.prompts().showMessage(parent, host.message("frmfind.message07"));
+        return;
+    }
+    CompareWindow window(host, parent);
+    window.showFor(components);
+    window.exec();
+}
+
 void CompareWindow::showFor(const std::vector<ComponentRef> &components)
 {
     setWindowTitle(host().message("frmcompare.message01"));

@@ -27,6 +27,13 @@ public:
     // Fills the window for the components, in their order.
     void showFor(const std::vector<ComponentRef> &components);
 
+    // How many components one comparison shows.
+    static constexpr std::size_t MinimumCompared = 2;
+    static constexpr std::size_t MaximumCompared = 4;
+    // Shows the components side by side in a modal window over parent; a
+    // number outside the limits gets a message instead.
+    static void compare(SetSearchHost &host, QWidget *parent, const std::vector<ComponentRef> &components);
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;

@@ -17,13 +17,6 @@
 
 namespace tavik {
 
-namespace {
-
-constexpr int MinimumCompared = 2;
-constexpr int MaximumCompared = 4;
-
-} // namespace
-
 FindWindow::FindWindow(SetSearchHost &host, QWidget *parent)
     : ToolWindow(host, parent, "FindWindow", {420, 400})
 {
@@ -100,7 +93,7 @@ void FindWindow::refresh()
         results_->setCurrentIndex(model_->index(0));
     count_->setText(text.empty() ? QString() : host().message("frmfind.message06") + QStringLiteral(": %1").arg(found));
     jumpButton_->setEnabled(found > 0);
-    compareButton_->setEnabled(found >= MinimumCompared);
+    compareButton_->setEnabled(found >= static_cast<int>(CompareWindow::MinimumCompared));
 }
 
 std::vector<ComponentRef> FindWindow::selectedComponents() const
@@ -127,15 +120,7 @@ void FindWindow::jump()
 
 void FindWindow::compare()
 {
-    const std::vector<ComponentRef> chosen = selectedComponents();
-    const int count = static_cast<int>(chosen.size());
-    if (count < MinimumCompared || count > MaximumCompared) {
-        host().prompts().showMessage(this, host().message("frmfind.message07"));
-        return;
-    }
-    CompareWindow window(host(), this);
-    window.showFor(chosen);
-    window.exec();
+    CompareWindow::compare(host(), this, selectedComponents());
 }
 
 } // namespace tavik

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -148,8 +149,8 @@ protected:
 private:
     // frmmain_layout.cpp
     void createComponents();
+    // The main and pop-up menus from the table MenuRows.
     void createMenus();
-    void createPopupMenus();
     // Connects a menu entry or a tool button to the command of a handler.
     template <typename Sender, typename Signal>
     void connectCommand(Sender *sender, Signal signal, const char *name, void (TForm1::*handler)());
@@ -187,7 +188,7 @@ private:
     int shownItem_ = -1; // the type list item whose catalogue the grid holds
     // Set while the grid's current row is moved by the program itself.
     bool selectionSignalsBlocked_ = false;
-    // The "Show description" state that MenuItem28 and MenuItem30 show.
+    // The "Show description" state that the check marks show.
     bool descriptionShown_ = true;
 
     CatalogueSet catalogueSet_;
@@ -212,45 +213,17 @@ private:
     QLabel *StatusBar1Panel0 = nullptr;
     QLabel *StatusBar1Panel1 = nullptr;
 
-    // Main menu.
-    QMenu *MenuItem1 = nullptr; // File
-    QAction *MenuItem10 = nullptr;
-    QAction *MenuItem11 = nullptr;
-    QAction *MenuItem12 = nullptr;
-    QAction *MenuItem13 = nullptr;
-    QMenu *MenuItem2 = nullptr; // Search
-    QAction *MenuItem15 = nullptr;
-    QAction *MenuItem5 = nullptr;
-    QAction *MenuItem17 = nullptr;
-    QAction *MenuItem18 = nullptr;
-    QAction *FindAllEntry = nullptr;
-    QAction *FindReplacementsEntry = nullptr;
-    QMenu *MenuItem8 = nullptr; // Fill
-    QAction *MenuItem9 = nullptr;
-    QAction *MenuItem14 = nullptr;
-    QMenu *MenuItem3 = nullptr; // Help
-    QAction *MenuItem4 = nullptr;
-    QAction *MenuItem6 = nullptr;
-    QAction *MenuItem7 = nullptr;
-
-    // Pop-up menus of the grid, the pin-out box and the description box.
-    QMenu *PopupMenu1 = nullptr;
-    QAction *MenuItem19 = nullptr;
-    QAction *MenuItem16 = nullptr;
-    QAction *MenuItem21 = nullptr;
-    QAction *MenuItem22 = nullptr;
-    QAction *MenuItem23 = nullptr;
-    QAction *MenuItem24 = nullptr;
-    QAction *MenuItem25 = nullptr;
-    QAction *MenuItem29 = nullptr;
-    QAction *MenuItem30 = nullptr;
-    QAction *FindReplacementsPopupEntry = nullptr;
-    QMenu *PopupMenu2 = nullptr;
-    QAction *MenuItem20 = nullptr;
-    QMenu *PopupMenu3 = nullptr;
-    QAction *MenuItem26 = nullptr;
-    QAction *MenuItem27 = nullptr;
-    QAction *MenuItem28 = nullptr;
+    // The menus' entries (forms/frmmain_layout.cpp, MenuRows) by their
+    // object names; the window keeps what it changes later.
+    struct MenuCaption
+    {
+        QAction *action;
+        const char *key;
+        bool dots;
+    };
+    std::vector<MenuCaption> menuCaptions_;
+    std::vector<QAction *> searchActions_;      // the Search menu and the grid's search entries
+    std::vector<QAction *> descriptionToggles_; // MenuItem28 and MenuItem30
 
     TForm2 *Form2_ = nullptr;
     TForm3 *Form3_ = nullptr;

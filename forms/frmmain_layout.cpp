@@ -39,20 +39,6 @@ template <typename Widget> Widget *place(Widget *widget, const char *name, int x
     return widget;
 }
 
-QAction *addEntry(QMenu *menu, const char *name)
-{
-    QAction *action = menu->addAction(QString());
-    action->setObjectName(QString::fromLatin1(name));
-    return action;
-}
-
-QAction *addSeparator(QMenu *menu, const char *name)
-{
-    QAction *separator = menu->addSeparator();
-    separator->setObjectName(QString::fromLatin1(name));
-    return separator;
-}
-
 } // namespace
 
 template <typename Sender, typename Signal>
@@ -66,6 +52,73 @@ void TForm1::connectCommand(Sender *sender, Signal signal, const char *name, voi
 
 // The handler's name and the handler, written once so that they cannot differ.
 #define TAVIK_COMMAND(handler) #handler, &TForm1::handler
+
+namespace {
+
+// The menus in the order they appear: a main menu or pop-up menu, then its
+// entries. Every entry runs its command through connectCommand.
+enum class Row { Menu, Popup, Entry, Separator };
+enum RowFlag : unsigned {
+    Dots = 1,   // the caption ends in ".." (the entry opens a window)
+    Search = 2, // disabled without catalogues, with the type search
+    Toggle = 4, // the "Show description" check mark
+};
+struct MenuRow
+{
+    Row row;
+    const char *name;              // the object name
+    const char *textKey = nullptr; // the caption's (a main menu's title's) message key
+    unsigned flags = 0;
+    const char *shortcut = nullptr; // in QKeySequence's portable text
+    const char *command = nullptr;  // the handler's name, then the handler
+    void (TForm1::*handler)() = nullptr;
+};
+
+const MenuRow MenuRows[] = {
+    {Row::Menu, "MenuItem1", "frmmain.message01"}, // File
+    {Row::Entry, "MenuItem10", "frmmain.message29", Dots, "Ctrl+S", TAVIK_COMMAND(MenuItem10Click)},
+    {Row::Entry, "MenuItem11", "frmmain.message32", Dots, nullptr, TAVIK_COMMAND(MenuItem11Click)},
+    {Row::Separator, "MenuItem12"},
+    {Row::Entry, "MenuItem13", "frmmain.message05", 0, nullptr, TAVIK_COMMAND(MenuItem13Click)},
+    {Row::Menu, "MenuItem2", "frmmain.message15", Search}, // Search
+    {Row::Entry, "MenuItem15", "frmmain.message16", Dots | Search, "F3", TAVIK_COMMAND(MenuItem15Click)},
+    {Row::Entry, "MenuItem5", "frmmain.message17", Dots | Search, "F4", TAVIK_COMMAND(SpeedButton1Click)},
+    {Row::Separator, "MenuItem17", nullptr, Search},
+    {Row::Entry, "MenuItem18", "frmmain.message18", Dots | Search, nullptr, TAVIK_COMMAND(MenuItem18Click)},
+    {Row::Separator, "FindAllSeparator", nullptr, Search},
+    {Row::Entry, "FindAllEntry", "frmmain.message47", Dots | Search, "Ctrl+F", TAVIK_COMMAND(FindAllClick)},
+    {Row::Entry, "FindReplacementsEntry", "frmmain.message48", Dots | Search, "Ctrl+R",
+     TAVIK_COMMAND(FindReplacementsClick)},
+    {Row::Menu, "MenuItem8", "frmmain.message12"}, // Fill
+    {Row::Entry, "MenuItem9", "frmmain.message13", 0, nullptr, TAVIK_COMMAND(MenuItem9Click)},
+    {Row::Entry, "MenuItem14", "frmmain.message14", 0, nullptr, TAVIK_COMMAND(MenuItem14Click)},
+    {Row::Menu, "MenuItem3", "frmmain.message06"}, // Help
+    {Row::Entry, "MenuItem4", "frmmain.message07", Dots, "F1", TAVIK_COMMAND(MenuItem4Click)},
+    {Row::Separator, "MenuItem6"},
+    {Row::Entry, "MenuItem7", "frmmain.message09", Dots, nullptr, TAVIK_COMMAND(MenuItem7Click)},
+
+    {Row::Popup, "PopupMenu1"}, // the grid's
+    {Row::Entry, "MenuItem19", "frmmain.message16", Dots | Search, nullptr, TAVIK_COMMAND(MenuItem15Click)},
+    {Row::Entry, "MenuItem16", "frmmain.message17", Dots, nullptr, TAVIK_COMMAND(SpeedButton1Click)},
+    {Row::Entry, "FindReplacementsPopupEntry", "frmmain.message48", Dots | Search, nullptr,
+     TAVIK_COMMAND(FindReplacementsClick)},
+    {Row::Separator, "MenuItem21"},
+    {Row::Entry, "MenuItem22", "frmmain.message18", Dots | Search, nullptr, TAVIK_COMMAND(MenuItem18Click)},
+    {Row::Separator, "MenuItem23"},
+    {Row::Entry, "MenuItem24", "frmmain.message13", 0, nullptr, TAVIK_COMMAND(MenuItem9Click)},
+    {Row::Entry, "MenuItem25", "frmmain.message14", 0, nullptr, TAVIK_COMMAND(MenuItem14Click)},
+    {Row::Separator, "MenuItem29"},
+    // The check marks are set by MenuItem28Click alone, not by the click itself.
+    {Row::Entry, "MenuItem30", "frmmain.message45", Toggle, nullptr, TAVIK_COMMAND(MenuItem28Click)},
+    {Row::Popup, "PopupMenu2"}, // the pin-out box's
+    {Row::Entry, "MenuItem20", "frmmain.message37", 0, nullptr, TAVIK_COMMAND(MenuItem20Click)},
+    {Row::Popup, "PopupMenu3"}, // the description box's
+    {Row::Entry, "MenuItem26", "frmmain.message38", 0, nullptr, TAVIK_COMMAND(MenuItem26Click)},
+    {Row::Separator, "MenuItem27"},
+    {Row::Entry, "MenuItem28", "frmmain.message45", Toggle, nullptr, TAVIK_COMMAND(MenuItem28Click)},
+};
+
+} // namespace
 
 void TForm1::createComponents()
 {
@@ -159,7 +212,6 @@ void TForm1::createComponents()
     setStatusBar(StatusBar1);
 
     createMenus();
-    createPopupMenus();
 
     // The panes lay out their own children: Bevel3 fills the upper pane and
     // the description box the lower one.
@@ -188,104 +240,40 @@ void TForm1::createComponents()
 
 void TForm1::createMenus()
 {
-    QMenuBar *bar = menuBar();
+    QMenu *menu = nullptr;
+    for (const MenuRow &row : MenuRows) {
+        QAction *action = nullptr;
+        if (row.row == Row::Menu || row.row == Row::Popup) {
+            menu = row.row == Row::Menu ? menuBar()->addMenu(QString()) : new QMenu(this);
+            menu->setObjectName(QLatin1String(row.name));
+            action = menu->menuAction();
+        } else {
+            action = row.row == Row::Entry ? menu->addAction(QString()) : menu->addSeparator();
+            action->setObjectName(QLatin1String(row.name));
+        }
+        if (row.textKey != nullptr)
+            menuCaptions_.push_back({action, row.textKey, (row.flags & Dots) != 0});
+        if ((row.flags & Search) != 0)
+            searchActions_.push_back(action);
+        if ((row.flags & Toggle) != 0) {
+            action->setCheckable(true);
+            action->setChecked(true);
+            descriptionToggles_.push_back(action);
+        }
+        if (row.shortcut != nullptr)
+            action->setShortcut(QKeySequence(QLatin1String(row.shortcut)));
+        if (row.handler != nullptr)
+            connectCommand(action, &QAction::triggered, row.command, row.handler);
+    }
 
-    MenuItem1 = bar->addMenu(QString());
-    MenuItem1->setObjectName(QStringLiteral("MenuItem1"));
-    MenuItem10 = addEntry(MenuItem1, "MenuItem10");
-    MenuItem10->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    MenuItem11 = addEntry(MenuItem1, "MenuItem11");
-    addSeparator(MenuItem1, "MenuItem12");
-    MenuItem13 = addEntry(MenuItem1, "MenuItem13");
-
-    MenuItem2 = bar->addMenu(QString());
-    MenuItem2->setObjectName(QStringLiteral("MenuItem2"));
-    MenuItem15 = addEntry(MenuItem2, "MenuItem15");
-    MenuItem15->setShortcut(QKeySequence(Qt::Key_F3));
-    MenuItem5 = addEntry(MenuItem2, "MenuItem5");
-    MenuItem5->setShortcut(QKeySequence(Qt::Key_F4));
-    addSeparator(MenuItem2, "MenuItem17");
-    MenuItem18 = addEntry(MenuItem2, "MenuItem18");
-    addSeparator(MenuItem2, "FindAllSeparator");
-    FindAllEntry = addEntry(MenuItem2, "FindAllEntry");
-    FindAllEntry->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    FindReplacementsEntry = addEntry(MenuItem2, "FindReplacementsEntry");
-    FindReplacementsEntry->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-
-    MenuItem8 = bar->addMenu(QString());
-    MenuItem8->setObjectName(QStringLiteral("MenuItem8"));
-    MenuItem9 = addEntry(MenuItem8, "MenuItem9");
-    MenuItem14 = addEntry(MenuItem8, "MenuItem14");
-
-    MenuItem3 = bar->addMenu(QString());
-    MenuItem3->setObjectName(QStringLiteral("MenuItem3"));
-    MenuItem4 = addEntry(MenuItem3, "MenuItem4");
-    MenuItem4->setShortcut(QKeySequence(Qt::Key_F1));
-    addSeparator(MenuItem3, "MenuItem6");
-    MenuItem7 = addEntry(MenuItem3, "MenuItem7");
-
-    connectCommand(MenuItem10, &QAction::triggered, TAVIK_COMMAND(MenuItem10Click));
-    connectCommand(MenuItem11, &QAction::triggered, TAVIK_COMMAND(MenuItem11Click));
-    connectCommand(MenuItem13, &QAction::triggered, TAVIK_COMMAND(MenuItem13Click));
-    connectCommand(MenuItem15, &QAction::triggered, TAVIK_COMMAND(MenuItem15Click));
-    connectCommand(MenuItem5, &QAction::triggered, TAVIK_COMMAND(SpeedButton1Click));
-    connectCommand(MenuItem18, &QAction::triggered, TAVIK_COMMAND(MenuItem18Click));
-    connectCommand(FindAllEntry, &QAction::triggered, TAVIK_COMMAND(FindAllClick));
-    connectCommand(FindReplacementsEntry, &QAction::triggered, TAVIK_COMMAND(FindReplacementsClick));
-    connectCommand(MenuItem9, &QAction::triggered, TAVIK_COMMAND(MenuItem9Click));
-    connectCommand(MenuItem14, &QAction::triggered, TAVIK_COMMAND(MenuItem14Click));
-    connectCommand(MenuItem4, &QAction::triggered, TAVIK_COMMAND(MenuItem4Click));
-    connectCommand(MenuItem7, &QAction::triggered, TAVIK_COMMAND(MenuItem7Click));
-}
-
-void TForm1::createPopupMenus()
-{
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    MenuItem19 = addEntry(PopupMenu1, "MenuItem19");
-    MenuItem16 = addEntry(PopupMenu1, "MenuItem16");
-    FindReplacementsPopupEntry = addEntry(PopupMenu1, "FindReplacementsPopupEntry");
-    MenuItem21 = addSeparator(PopupMenu1, "MenuItem21");
-    MenuItem22 = addEntry(PopupMenu1, "MenuItem22");
-    MenuItem23 = addSeparator(PopupMenu1, "MenuItem23");
-    MenuItem24 = addEntry(PopupMenu1, "MenuItem24");
-    MenuItem25 = addEntry(PopupMenu1, "MenuItem25");
-    MenuItem29 = addSeparator(PopupMenu1, "MenuItem29");
-    MenuItem30 = addEntry(PopupMenu1, "MenuItem30");
-    MenuItem30->setCheckable(true);
-    MenuItem30->setChecked(true);
-
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    MenuItem20 = addEntry(PopupMenu2, "MenuItem20");
-
-    PopupMenu3 = new QMenu(this);
-    PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
-    MenuItem26 = addEntry(PopupMenu3, "MenuItem26");
-    MenuItem27 = addSeparator(PopupMenu3, "MenuItem27");
-    MenuItem28 = addEntry(PopupMenu3, "MenuItem28");
-    MenuItem28->setCheckable(true);
-    MenuItem28->setChecked(true);
-
-    connectCommand(MenuItem19, &QAction::triggered, TAVIK_COMMAND(MenuItem15Click));
-    connectCommand(MenuItem16, &QAction::triggered, TAVIK_COMMAND(SpeedButton1Click));
-    connectCommand(FindReplacementsPopupEntry, &QAction::triggered, TAVIK_COMMAND(FindReplacementsClick));
-    connectCommand(MenuItem22, &QAction::triggered, TAVIK_COMMAND(MenuItem18Click));
-    connectCommand(MenuItem24, &QAction::triggered, TAVIK_COMMAND(MenuItem9Click));
-    connectCommand(MenuItem25, &QAction::triggered, TAVIK_COMMAND(MenuItem14Click));
-    // The check marks are set by MenuItem28Click alone, not by the click itself.
-    connectCommand(MenuItem30, &QAction::triggered, TAVIK_COMMAND(MenuItem28Click));
-    connectCommand(MenuItem20, &QAction::triggered, TAVIK_COMMAND(MenuItem20Click));
-    connectCommand(MenuItem26, &QAction::triggered, TAVIK_COMMAND(MenuItem26Click));
-    connectCommand(MenuItem28, &QAction::triggered, TAVIK_COMMAND(MenuItem28Click));
-
-    const auto popupAt = [](QMenu *menu, QWidget *owner) {
-        return [menu, owner](const QPoint &position) { menu->popup(owner->mapToGlobal(position)); };
+    const auto popupAt = [this](const char *name, QWidget *owner) {
+        auto *popup = findChild<QMenu *>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+        connect(owner, &QWidget::customContextMenuRequested, this,
+                [popup, owner](const QPoint &position) { popup->popup(owner->mapToGlobal(position)); });
     };
-    connect(StringGrid1, &QWidget::customContextMenuRequested, this, popupAt(PopupMenu1, StringGrid1));
-    QPlainTextEdit *Memo1 = datasheetPanel_->pinoutBox();
-    connect(Memo1, &QWidget::customContextMenuRequested, this, popupAt(PopupMenu2, Memo1));
-    connect(Memo2, &QWidget::customContextMenuRequested, this, popupAt(PopupMenu3, Memo2));
+    popupAt("PopupMenu1", StringGrid1);
+    popupAt("PopupMenu2", datasheetPanel_->pinoutBox());
+    popupAt("PopupMenu3", Memo2);
 }
 
 #undef TAVIK_COMMAND
@@ -294,35 +282,8 @@ void TForm1::createPopupMenus()
 // splitter position that shows the description box.
 void TForm1::setMainWindowTexts()
 {
-    const auto withDots = [this](const char *key) { return message(key) + QStringLiteral(".."); };
-
-    MenuItem1->setTitle(message("frmmain.message01"));
-    MenuItem10->setText(withDots("frmmain.message29"));
-    MenuItem11->setText(withDots("frmmain.message32"));
-    MenuItem13->setText(message("frmmain.message05"));
-    MenuItem2->setTitle(message("frmmain.message15"));
-    MenuItem15->setText(withDots("frmmain.message16"));
-    MenuItem5->setText(withDots("frmmain.message17"));
-    MenuItem18->setText(withDots("frmmain.message18"));
-    FindAllEntry->setText(withDots("frmmain.message47"));
-    FindReplacementsEntry->setText(withDots("frmmain.message48"));
-    FindReplacementsPopupEntry->setText(withDots("frmmain.message48"));
-    MenuItem8->setTitle(message("frmmain.message12"));
-    MenuItem9->setText(message("frmmain.message13"));
-    MenuItem14->setText(message("frmmain.message14"));
-    MenuItem3->setTitle(message("frmmain.message06"));
-    MenuItem4->setText(withDots("frmmain.message07"));
-    MenuItem7->setText(withDots("frmmain.message09"));
-
-    MenuItem19->setText(withDots("frmmain.message16"));
-    MenuItem16->setText(withDots("frmmain.message17"));
-    MenuItem22->setText(withDots("frmmain.message18"));
-    MenuItem24->setText(message("frmmain.message13"));
-    MenuItem25->setText(message("frmmain.message14"));
-    MenuItem30->setText(message("frmmain.message45"));
-    MenuItem20->setText(message("frmmain.message37"));
-    MenuItem26->setText(message("frmmain.message38"));
-    MenuItem28->setText(message("frmmain.message45"));
+    for (const MenuCaption &caption : menuCaptions_)
+        caption.action->setText(message(caption.key) + (caption.dots ? QStringLiteral("..") : QString()));
 
     SpeedButton2->setToolTip(message("frmmain.message30"));
     SpeedButton1->setToolTip(message("frmmain.message46"));
@@ -345,21 +306,18 @@ void TForm1::setSearchControlsEnabled(bool enabled)
 {
     SpeedButton2->setEnabled(enabled);
     FindAllButton->setEnabled(enabled);
-    MenuItem2->menuAction()->setEnabled(enabled);
-    // A disabled menu keeps its shortcuts alive in Qt; its entries follow it.
-    for (QAction *entry : MenuItem2->actions())
-        entry->setEnabled(enabled);
-    MenuItem19->setEnabled(enabled);
-    MenuItem22->setEnabled(enabled);
-    FindReplacementsPopupEntry->setEnabled(enabled);
+    // A disabled menu keeps its shortcuts alive in Qt: its entries are
+    // disabled with it.
+    for (QAction *action : searchActions_)
+        action->setEnabled(enabled);
 }
 
 // "Show description", from either pop-up menu.
 void TForm1::MenuItem28Click()
 {
-    MenuItem28->setChecked(!descriptionShown_);
-    descriptionShown_ = MenuItem28->isChecked();
-    MenuItem30->setChecked(descriptionShown_);
+    descriptionShown_ = !descriptionShown_;
+    for (QAction *toggle : descriptionToggles_)
+        toggle->setChecked(descriptionShown_);
     setSplitterPosition(descriptionShown_ ? DescriptionShownPosition : DescriptionHiddenPosition);
 }
 

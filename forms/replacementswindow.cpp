@@ -18,7 +18,6 @@ namespace tavik {
 namespace {
 
 constexpr int FixedColumns = 4; // type, category, package, pins
-constexpr int MaximumCompared = 4;
 const QColor OriginalBackground(0xe8, 0xe8, 0xe8);
 
 QTableWidgetItem *cell(const QString &text)
@@ -172,13 +171,7 @@ void ReplacementsWindow::compare()
         if (!(ref == rows_.front()))
             chosen.push_back(ref);
     }
-    if (chosen.size() < 2 || chosen.size() > MaximumCompared) {
-        host().prompts().showMessage(this, host().message("frmfind.message07"));
-        return;
-    }
-    CompareWindow window(host(), this);
-    window.showFor(chosen);
-    window.exec();
+    CompareWindow::compare(host(), this, chosen);
 }
 
 } // namespace tavik
