@@ -149,6 +149,10 @@ protected:
 private:
     // frmmain_layout.cpp
     void createComponents();
+    void createTypeBar(QWidget *client);
+    void createSplitter(QWidget *client);
+    void createGrid();
+    void createStatusBar();
     // The main and pop-up menus from the table MenuRows.
     void createMenus();
     // Connects a menu entry or a tool button to the command of a handler.

@@ -128,17 +128,42 @@ void TForm1::createComponents()
 
     Bevel2 = place(new QFrame(client), "Bevel2", 0, 0, ClientWidth, ClientHeight - StatusBarHeight);
     Bevel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    createTypeBar(client);
+    createSplitter(client);
+    createGrid();
+    // The datasheet panel right of the splitter; its description box fills
+    // the splitter's lower pane.
+    datasheetPanel_ = new DatasheetPanel(PairSplitterSide2, client);
+    datasheetPanel_->setGeometry(501, 36, 208, SplitterHeight);
+    Memo2 = datasheetPanel_->descriptionBox();
+    createStatusBar();
+    createMenus();
 
-    SpeedButton2 = place(new QToolButton(client), "SpeedButton2", 8, 7, 23, 22);
-    SpeedButton2->setIcon(QIcon(QStringLiteral(":/glyphs/typesearch.png")));
-    SpeedButton2->setAutoRaise(true);
-    SpeedButton1 = place(new QToolButton(client), "SpeedButton1", 32, 7, 23, 22);
-    SpeedButton1->setIcon(QIcon(QStringLiteral(":/glyphs/parametersearch.png")));
-    SpeedButton1->setAutoRaise(true);
+    // The window has a fixed size and no maximise button; the client area
+    // below the menu bar is ClientWidth x ClientHeight. Its height is fixed
+    // once the menus have their captions (setMainWindowTexts).
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    client->setFixedSize(ClientWidth, ClientHeight - StatusBarHeight);
+    fitWindowToClientArea();
+    ComboBox1->setFocus();
+}
 
-    FindAllButton = place(new QToolButton(client), "FindAllButton", 56, 7, 23, 22);
-    FindAllButton->setIcon(QIcon(QStringLiteral(":/glyphs/findall.png")));
-    FindAllButton->setAutoRaise(true);
+// The row above the grid: the tool buttons, a dividing line and the type list.
+void TForm1::createTypeBar(QWidget *client)
+{
+    const auto toolButton = [client](const char *name, int x, const char *glyph) {
+        QToolButton *button = place(new QToolButton(client), name, x, 7, 23, 22);
+        button->setIcon(QIcon(QLatin1String(glyph)));
+        button->setAutoRaise(true);
+        return button;
+    };
+    SpeedButton2 = toolButton("SpeedButton2", 8, ":/glyphs/typesearch.png");
+    SpeedButton1 = toolButton("SpeedButton1", 32, ":/glyphs/parametersearch.png");
+    FindAllButton = toolButton("FindAllButton", 56, ":/glyphs/findall.png");
+    connectCommand(SpeedButton2, &QToolButton::clicked, TAVIK_COMMAND(MenuItem15Click));
+    connectCommand(SpeedButton1, &QToolButton::clicked, TAVIK_COMMAND(SpeedButton1Click));
+    connectCommand(FindAllButton, &QToolButton::clicked, TAVIK_COMMAND(FindAllClick));
 
     // A bevel that draws its right edge only: a vertical line at its right side.
     Bevel5 = place(new QFrame(client), "Bevel5", 80, 7, 6, 21);
@@ -148,7 +173,13 @@ void TForm1::createComponents()
     ComboBox1 = place(new QComboBox(client), "ComboBox1", 91, 7, 618, 21);
     ComboBox1->setEditable(false);
     ComboBox1->setFocusPolicy(Qt::StrongFocus);
+    connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
+}
 
+// The splitter whose upper pane holds the grid in its frame Bevel3 and whose
+// lower pane holds the description box.
+void TForm1::createSplitter(QWidget *client)
+{
     PairSplitter1 = place(new QSplitter(Qt::Vertical, client), "PairSplitter1", 8, 36, 490, SplitterHeight);
     PairSplitter1->setHandleWidth(SplitterHandleWidth);
     PairSplitter1->setChildrenCollapsible(true);
@@ -163,6 +194,17 @@ void TForm1::createComponents()
     Bevel3->setObjectName(QStringLiteral("Bevel3"));
     Bevel3->setFrameStyle(QFrame::Box | QFrame::Sunken);
 
+    // The panes lay out their own children: Bevel3 fills the upper pane and
+    // the description box the lower one.
+    PairSplitterSide1->installEventFilter(this);
+    PairSplitterSide2->installEventFilter(this);
+    Bevel3->installEventFilter(this);
+}
+
+// The grid over the table, its model, and the datasheet panel following its
+// current row.
+void TForm1::createGrid()
+{
     // The grid lies over the upper pane, 2 pixels inside its corner; its size
     // follows Bevel3 (Bevel3Resize).
     StringGrid1 = place(new QTableView(PairSplitterSide1), "StringGrid1", 2, 2, 486, 296);
@@ -190,13 +232,14 @@ void TForm1::createComponents()
     titles->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     titles->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: #D9E7FF; border: none;"
                                          " padding: 2px 4px; }"));
+    connect(StringGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        if (!selectionSignalsBlocked_)
+            StringGrid1Selection();
+    });
+}
 
-    // The datasheet panel right of the splitter; its description box fills
-    // the splitter's lower pane.
-    datasheetPanel_ = new DatasheetPanel(PairSplitterSide2, client);
-    datasheetPanel_->setGeometry(501, 36, 208, SplitterHeight);
-    Memo2 = datasheetPanel_->descriptionBox();
-
+void TForm1::createStatusBar()
+{
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
@@ -210,32 +253,6 @@ void TForm1::createComponents()
     StatusBar1->addWidget(StatusBar1Panel0);
     StatusBar1->addWidget(StatusBar1Panel1, 1);
     setStatusBar(StatusBar1);
-
-    createMenus();
-
-    // The panes lay out their own children: Bevel3 fills the upper pane and
-    // the description box the lower one.
-    PairSplitterSide1->installEventFilter(this);
-    PairSplitterSide2->installEventFilter(this);
-    Bevel3->installEventFilter(this);
-
-    connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
-    connect(StringGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
-        if (!selectionSignalsBlocked_)
-            StringGrid1Selection();
-    });
-    connectCommand(SpeedButton2, &QToolButton::clicked, TAVIK_COMMAND(MenuItem15Click));
-    connectCommand(SpeedButton1, &QToolButton::clicked, TAVIK_COMMAND(SpeedButton1Click));
-    connectCommand(FindAllButton, &QToolButton::clicked, TAVIK_COMMAND(FindAllClick));
-
-    // The window has a fixed size and no maximise button; the client area
-    // below the menu bar is ClientWidth x ClientHeight. Its height is fixed
-    // once the menus have their captions (setMainWindowTexts).
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    client->setFixedSize(ClientWidth, ClientHeight - StatusBarHeight);
-    fitWindowToClientArea();
-    ComboBox1->setFocus();
 }
 
 void TForm1::createMenus()
