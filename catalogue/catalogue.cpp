@@ -258,50 +258,105 @@ std::optional<ComponentTable> loadComponentTableFromTree(const fs::path &file, c
     }
 }
 
-std::vector<CatalogueFinding> checkCatalogueStructure(const fs::path &file)
+namespace {
+
+// Gathers the findings of checkCatalogueStructure from the root's headers and
+// components as they come. A header may follow components, so a component's
+// parameter values are held against the titles only at the end.
+class StructureCheck final
 {
-    std::vector<CatalogueFinding> findings;
-    pugi::xml_document document;
-    std::string error;
-    if (!parseFile(file, document, &error)) {
-        findings.push_back({"", "cannot be read: " + error});
-        return findings;
-    }
-    int titles = 0;
-    std::size_t parameters = 0;
-    for (const pugi::xml_node &child : document.document_element().children()) {
-        if (!isElement(child, "header"))
-            continue;
-        for (const pugi::xml_node &item : child.children()) {
-            titles += isElement(item, "dscr");
-            parameters += isElement(item, "prmt");
+public:
+    void header(const pugi::xml_node &header)
+    {
+        for (const pugi::xml_node &item : header.children()) {
+            titles_ += isElement(item, "dscr");
+            parameters_ += isElement(item, "prmt");
         }
     }
-    if (titles != 1)
-        findings.push_back({"", titles == 0 ? "has no title" : "has " + std::to_string(titles) + " titles"});
 
-    int index = 0;
-    const pugi::xml_node first = document.document_element().first_child();
-    for (const pugi::xml_node &child : document.document_element().children()) {
-        if (!isElement(child, "component"))
-            continue;
-        ++index;
-        std::string name = valueOf(child.child("cpnm"));
-        const std::string label = name.empty() ? "component #" + std::to_string(index) : name;
-        if (child == first)
-            findings.push_back({label, "stands first in the root, where the column titles belong, and is not shown"});
+    void component(const pugi::xml_node &component, bool first)
+    {
+        ++index_;
+        const std::string name = valueOf(component.child("cpnm"));
+        const std::string label = name.empty() ? "component #" + std::to_string(index_) : name;
+        if (first)
+            found_.push_back(
+                {{label, "stands first in the root, where the column titles belong, and is not shown"}, 0});
         if (name.empty())
-            findings.push_back({label, "has no type name"});
-        if (valueOf(child.child("cppc")).empty())
-            findings.push_back({label, "has no package"});
+            found_.push_back({{label, "has no type name"}, 0});
+        if (valueOf(component.child("cppc")).empty())
+            found_.push_back({{label, "has no package"}, 0});
         std::size_t values = 0;
-        for (const pugi::xml_node &item : child.children())
+        for (const pugi::xml_node &item : component.children())
             values += isElement(item, "prmt");
-        if (values > parameters)
-            findings.push_back({label, "has " + std::to_string(values) + " parameter values for " +
-                                           std::to_string(parameters) + " parameter titles"});
+        if (values > parameters_)
+            found_.push_back({{label, {}}, values});
     }
-    return findings;
+
+    std::vector<CatalogueFinding> finish()
+    {
+        std::vector<CatalogueFinding> findings;
+        if (titles_ != 1)
+            findings.push_back({"", titles_ == 0 ? "has no title" : "has " + std::to_string(titles_) + " titles"});
+        for (Found &found : found_) {
+            if (found.values == 0)
+                findings.push_back(std::move(found.finding));
+            else if (found.values > parameters_)
+                findings.push_back({std::move(found.finding.component),
+                                    "has " + std::to_string(found.values) + " parameter values for " +
+                                        std::to_string(parameters_) + " parameter titles"});
+        }
+        return findings;
+    }
+
+private:
+    struct Found
+    {
+        CatalogueFinding finding;
+        std::size_t values; // parameter values to hold against the titles at the end, or 0
+    };
+    int titles_ = 0;
+    std::size_t parameters_ = 0;
+    int index_ = 0;
+    std::vector<Found> found_;
+};
+
+} // namespace
+
+std::vector<CatalogueFinding> checkCatalogueStructure(const fs::path &file)
+{
+    StructureCheck check;
+    pugi::xml_document piece;
+    int position = 0;
+    const CatalogueScan scan = scanCatalogueRoot(file, [&](RootChild &child) {
+        const bool first = position++ == 0;
+        if (child.kind != RootChild::Kind::Element || (child.name != "header" && child.name != "component"))
+            return true;
+        if (!piece.load_buffer_inplace(child.text, child.size, CatalogueParseOptions, pugi::encoding_utf8))
+            return false;
+        if (child.name == "header")
+            check.header(piece.document_element());
+        else
+            check.component(piece.document_element(), first);
+        return true;
+    });
+    if (scan == CatalogueScan::Read)
+        return check.finish();
+
+    // A damaged file, or one the scan leaves alone: the whole tree decides.
+    pugi::xml_document document;
+    std::string error;
+    if (!parseFile(file, document, &error))
+        return {{"", "cannot be read: " + error}};
+    StructureCheck whole;
+    const pugi::xml_node root = document.document_element();
+    for (const pugi::xml_node &child : root.children()) {
+        if (isElement(child, "header"))
+            whole.header(child);
+        else if (isElement(child, "component"))
+            whole.component(child, child == root.first_child());
+    }
+    return whole.finish();
 }
 
 std::optional<std::string> readFirstLine(const fs::path &file)

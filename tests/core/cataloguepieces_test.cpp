@@ -283,6 +283,38 @@ TEST(CataloguePieces, OtherEncodingsAndNulBytesAreReadWhole)
     EXPECT_EQ(table->cell(0, 1), "UTF16");
 }
 
+// The maintainer's structure check reads in pieces too: a later header's
+// titles count for the components before it, and the findings keep their
+// order. The same file in UTF-16, read as one tree, gives the same findings.
+TEST(CataloguePieces, StructureCheckWithHeadersAfterComponents)
+{
+    const std::string xml =
+        catalogue(component("FIRST") + "<component><prmt>1</prmt><prmt>2</prmt><prmt>3</prmt></component>"
+                                       "<header><dscr>T</dscr><prmt>P1</prmt><prmt>P2</prmt></header>"
+                                       "<header><dscr>U</dscr></header>");
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : xml) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    TempDir dir;
+    writeFile(dir / "late.trcx", xml);
+    writeFile(dir / "utf16.trcx", utf16);
+    const std::vector<std::pair<std::string, std::string>> expected{
+        {"", "has 2 titles"},
+        {"FIRST", "stands first in the root, where the column titles belong, and is not shown"},
+        {"component #2", "has no type name"},
+        {"component #2", "has no package"},
+        {"component #2", "has 3 parameter values for 2 parameter titles"},
+    };
+    for (const char *name : {"late.trcx", "utf16.trcx"}) {
+        std::vector<std::pair<std::string, std::string>> found;
+        for (const CatalogueFinding &finding : checkCatalogueStructure(dir / name))
+            found.emplace_back(finding.component, finding.what);
+        EXPECT_EQ(found, expected) << name;
+    }
+}
+
 // Discovery reads titles in pieces: a header after the components counts, a
 // title inside a component does not, and a file damaged far behind its header
 // is skipped with the reason and line.
