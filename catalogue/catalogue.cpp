@@ -60,20 +60,22 @@ std::string valueOf(const pugi::xml_node &element)
     return first.value();
 }
 
-void addTitles(const pugi::xml_node &header, std::vector<std::string> &titles)
+// Gathers the values of every header's dscr elements.
+struct TitleReader
 {
-    for (const pugi::xml_node &item : header.children()) {
-        if (isElement(item, "dscr"))
-            titles.push_back(valueOf(item));
-    }
-}
+    static constexpr bool Components = false;
 
-std::optional<std::vector<std::string>> failWith(std::string *error, const char *reason)
-{
-    if (error)
-        *error = reason;
-    return std::nullopt;
-}
+    void header(const pugi::xml_node &header)
+    {
+        for (const pugi::xml_node &item : header.children()) {
+            if (isElement(item, "dscr"))
+                titles.push_back(valueOf(item));
+        }
+    }
+    void component(const pugi::xml_node &, int) {}
+
+    std::vector<std::string> titles;
+};
 
 // Builds the component table from the root's headers and components as
 // they come, each with its position among the root's child nodes. A header
@@ -85,6 +87,8 @@ std::optional<std::vector<std::string>> failWith(std::string *error, const char 
 class TableBuilder final
 {
 public:
+    static constexpr bool Components = true;
+
     explicit TableBuilder(bool utf8)
         : utf8_(utf8)
     {
@@ -153,119 +157,14 @@ private:
     ComponentTable table_{std::numeric_limits<int>::max(), 1};
 };
 
-} // namespace
-
-std::optional<std::vector<std::string>> readCatalogueTitles(const fs::path &file, std::string *error)
-{
-    try {
-        // Only the headers are parsed into nodes; the scan checks the rest.
-        std::vector<std::string> titles;
-        pugi::xml_document piece;
-        const CatalogueScan scan = scanCatalogueRoot(file, [&](RootChild &child) {
-            if (child.kind != RootChild::Kind::Element || child.name != "header")
-                return true;
-            if (!piece.load_buffer_inplace(child.text, child.size, CatalogueParseOptions, pugi::encoding_utf8))
-                return false;
-            addTitles(piece.document_element(), titles);
-            return true;
-        });
-        if (scan == CatalogueScan::Read)
-            return titles;
-        if (scan == CatalogueScan::CannotRead)
-            return failWith(error, "not a readable file");
-        // A damaged file, or one the scan leaves alone: the whole tree
-        // decides, and gives the reason and line of a fault.
-        return readCatalogueTitlesFromTree(file, error);
-    } catch (const std::bad_alloc &) {
-        return failWith(error, "not enough memory to read it");
-    }
-}
-
-std::optional<std::vector<std::string>> readCatalogueTitlesFromTree(const fs::path &file, std::string *error)
-{
-    pugi::xml_document document;
-    if (!parseFile(file, document, error))
-        return std::nullopt;
-    std::vector<std::string> titles;
-    for (const pugi::xml_node &child : document.document_element().children()) {
-        if (isElement(child, "header"))
-            addTitles(child, titles);
-    }
-    return titles;
-}
-
-std::optional<ComponentTable> loadComponentTable(const fs::path &file, const FixedColumnTitles &titles, bool utf8,
-                                                 std::string *error)
-{
-    // A file too large for the memory left is a file that cannot be read,
-    // not the end of the program.
-    try {
-        // One root child at a time: each header and component is parsed on
-        // its own and dropped, so no tree of the whole file is held.
-        TableBuilder builder(utf8);
-        pugi::xml_document piece;
-        int position = 0;
-        const CatalogueScan scan = scanCatalogueRoot(file, [&](RootChild &child) {
-            const int p = position++;
-            if (child.kind != RootChild::Kind::Element || (child.name != "header" && child.name != "component"))
-                return true;
-            if (!piece.load_buffer_inplace(child.text, child.size, CatalogueParseOptions, pugi::encoding_utf8))
-                return false;
-            if (child.name == "header")
-                builder.header(piece.document_element());
-            else
-                builder.component(piece.document_element(), p);
-            return true;
-        });
-        if (scan == CatalogueScan::Read)
-            return builder.finish(titles);
-        if (scan == CatalogueScan::CannotRead) {
-            if (error)
-                *error = "not a readable file";
-            return std::nullopt;
-        }
-        // A damaged file, or one the scan leaves alone: the whole tree
-        // decides, and gives the reason and line of a fault.
-        return loadComponentTableFromTree(file, titles, utf8, error);
-    } catch (const std::bad_alloc &) {
-        if (error)
-            *error = "not enough memory to read it";
-        return std::nullopt;
-    }
-}
-
-std::optional<ComponentTable> loadComponentTableFromTree(const fs::path &file, const FixedColumnTitles &titles,
-                                                         bool utf8, std::string *error)
-{
-    try {
-        pugi::xml_document document;
-        if (!parseFile(file, document, error))
-            return std::nullopt;
-        TableBuilder builder(utf8);
-        int position = 0;
-        for (const pugi::xml_node &child : document.document_element().children()) {
-            const int p = position++;
-            if (isElement(child, "header"))
-                builder.header(child);
-            else if (isElement(child, "component"))
-                builder.component(child, p);
-        }
-        return builder.finish(titles);
-    } catch (const std::bad_alloc &) {
-        if (error)
-            *error = "not enough memory to read it";
-        return std::nullopt;
-    }
-}
-
-namespace {
-
 // Gathers the findings of checkCatalogueStructure from the root's headers and
 // components as they come. A header may follow components, so a component's
 // parameter values are held against the titles only at the end.
 class StructureCheck final
 {
 public:
+    static constexpr bool Components = true;
+
     void header(const pugi::xml_node &header)
     {
         for (const pugi::xml_node &item : header.children()) {
@@ -274,12 +173,12 @@ public:
         }
     }
 
-    void component(const pugi::xml_node &component, bool first)
+    void component(const pugi::xml_node &component, int position)
     {
         ++index_;
         const std::string name = valueOf(component.child("cpnm"));
         const std::string label = name.empty() ? "component #" + std::to_string(index_) : name;
-        if (first)
+        if (position == 0)
             found_.push_back(
                 {{label, "stands first in the root, where the column titles belong, and is not shown"}, 0});
         if (name.empty())
@@ -321,41 +220,136 @@ private:
     std::vector<Found> found_;
 };
 
+// Hands the root's headers and components, in document order, each with its
+// position among the root's child nodes, to reader.header(node) and
+// reader.component(node, position), parsing them one at a time from the scan
+// and dropping them; a reader without Components gets no component parsed.
+template <typename Reader> CatalogueScan readRootInPieces(const fs::path &file, Reader &reader)
+{
+    pugi::xml_document piece;
+    int position = 0;
+    return scanCatalogueRoot(file, [&](RootChild &child) {
+        const int p = position++;
+        if (child.kind != RootChild::Kind::Element)
+            return true;
+        const bool header = child.name == "header";
+        if (!header && !(Reader::Components && child.name == "component"))
+            return true;
+        if (!piece.load_buffer_inplace(child.text, child.size, CatalogueParseOptions, pugi::encoding_utf8))
+            return false;
+        if (header)
+            reader.header(piece.document_element());
+        else
+            reader.component(piece.document_element(), p);
+        return true;
+    });
+}
+
+// The same over a tree of the whole file; false, with the reason, when the
+// file cannot be read or parsed.
+template <typename Reader> bool readRootAsTree(const fs::path &file, Reader &reader, std::string *error)
+{
+    pugi::xml_document document;
+    if (!parseFile(file, document, error))
+        return false;
+    int position = 0;
+    for (const pugi::xml_node &child : document.document_element().children()) {
+        const int p = position++;
+        if (isElement(child, "header"))
+            reader.header(child);
+        else if (Reader::Components && isElement(child, "component"))
+            reader.component(child, p);
+    }
+    return true;
+}
+
+const char *const UnreadableFile = "not a readable file";
+const char *const OutOfMemory = "not enough memory to read it";
+
+template <typename Result> std::optional<Result> failWith(std::string *error, const char *reason)
+{
+    if (error)
+        *error = reason;
+    return std::nullopt;
+}
+
 } // namespace
+
+std::optional<std::vector<std::string>> readCatalogueTitles(const fs::path &file, std::string *error)
+{
+    try {
+        // Only the headers are parsed into nodes; the scan checks the rest.
+        TitleReader reader;
+        const CatalogueScan scan = readRootInPieces(file, reader);
+        if (scan == CatalogueScan::Read)
+            return std::move(reader.titles);
+        if (scan == CatalogueScan::CannotRead)
+            return failWith<std::vector<std::string>>(error, UnreadableFile);
+        // A damaged file, or one the scan leaves alone: the whole tree
+        // decides, and gives the reason and line of a fault.
+        return readCatalogueTitlesFromTree(file, error);
+    } catch (const std::bad_alloc &) {
+        return failWith<std::vector<std::string>>(error, OutOfMemory);
+    }
+}
+
+std::optional<std::vector<std::string>> readCatalogueTitlesFromTree(const fs::path &file, std::string *error)
+{
+    try {
+        TitleReader reader;
+        if (!readRootAsTree(file, reader, error))
+            return std::nullopt;
+        return std::move(reader.titles);
+    } catch (const std::bad_alloc &) {
+        return failWith<std::vector<std::string>>(error, OutOfMemory);
+    }
+}
+
+std::optional<ComponentTable> loadComponentTable(const fs::path &file, const FixedColumnTitles &titles, bool utf8,
+                                                 std::string *error)
+{
+    // A file too large for the memory left is a file that cannot be read,
+    // not the end of the program.
+    try {
+        // One root child at a time: each header and component is parsed on
+        // its own and dropped, so no tree of the whole file is held.
+        TableBuilder builder(utf8);
+        const CatalogueScan scan = readRootInPieces(file, builder);
+        if (scan == CatalogueScan::Read)
+            return builder.finish(titles);
+        if (scan == CatalogueScan::CannotRead)
+            return failWith<ComponentTable>(error, UnreadableFile);
+        // A damaged file, or one the scan leaves alone: the whole tree
+        // decides, and gives the reason and line of a fault.
+        return loadComponentTableFromTree(file, titles, utf8, error);
+    } catch (const std::bad_alloc &) {
+        return failWith<ComponentTable>(error, OutOfMemory);
+    }
+}
+
+std::optional<ComponentTable> loadComponentTableFromTree(const fs::path &file, const FixedColumnTitles &titles,
+                                                         bool utf8, std::string *error)
+{
+    try {
+        TableBuilder builder(utf8);
+        if (!readRootAsTree(file, builder, error))
+            return std::nullopt;
+        return builder.finish(titles);
+    } catch (const std::bad_alloc &) {
+        return failWith<ComponentTable>(error, OutOfMemory);
+    }
+}
 
 std::vector<CatalogueFinding> checkCatalogueStructure(const fs::path &file)
 {
     StructureCheck check;
-    pugi::xml_document piece;
-    int position = 0;
-    const CatalogueScan scan = scanCatalogueRoot(file, [&](RootChild &child) {
-        const bool first = position++ == 0;
-        if (child.kind != RootChild::Kind::Element || (child.name != "header" && child.name != "component"))
-            return true;
-        if (!piece.load_buffer_inplace(child.text, child.size, CatalogueParseOptions, pugi::encoding_utf8))
-            return false;
-        if (child.name == "header")
-            check.header(piece.document_element());
-        else
-            check.component(piece.document_element(), first);
-        return true;
-    });
-    if (scan == CatalogueScan::Read)
+    if (readRootInPieces(file, check) == CatalogueScan::Read)
         return check.finish();
-
     // A damaged file, or one the scan leaves alone: the whole tree decides.
-    pugi::xml_document document;
-    std::string error;
-    if (!parseFile(file, document, &error))
-        return {{"", "cannot be read: " + error}};
     StructureCheck whole;
-    const pugi::xml_node root = document.document_element();
-    for (const pugi::xml_node &child : root.children()) {
-        if (isElement(child, "header"))
-            whole.header(child);
-        else if (isElement(child, "component"))
-            whole.component(child, child == root.first_child());
-    }
+    std::string error;
+    if (!readRootAsTree(file, whole, &error))
+        return {{"", "cannot be read: " + error}};
     return whole.finish();
 }
 

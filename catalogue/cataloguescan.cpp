@@ -296,21 +296,15 @@ private:
     {
         const char *q = p + 2;
         const char *end = nullptr;
-        if (*q == '-') {
-            if (q[1] != '-')
-                return fail(q + 1);
-            const Step step = find(q + 2, '-', '-', '>', end);
-            if (step != Step::Done)
-                return step;
-            next = end + 3;
-            return place_ == Place::InRoot ? visit(RootChild::Kind::Comment) : Step::Done;
-        }
-        if (*q == '[') {
-            const Step step = cdata(q, end);
+        if (*q == '-' || *q == '[') {
+            const bool isComment = *q == '-';
+            const Step step = isComment ? comment(q, end) : cdata(q, end);
             if (step != Step::Done)
                 return step;
             next = end;
-            return place_ == Place::InRoot ? visit(RootChild::Kind::Cdata) : Step::Done;
+            if (place_ != Place::InRoot)
+                return Step::Done;
+            return visit(isComment ? RootChild::Kind::Comment : RootChild::Kind::Cdata);
         }
         if (place_ == Place::InRoot)
             return fail(q);
@@ -320,6 +314,18 @@ private:
                 return fail(q + i);
         }
         return doctype(p, next);
+    }
+
+    // From the first '-' of "<!--" to after its "-->".
+    Step comment(const char *q, const char *&after) const
+    {
+        if (q[1] != '-')
+            return fail(q + 1);
+        const char *end = nullptr;
+        const Step step = find(q + 2, '-', '-', '>', end);
+        if (step == Step::Done)
+            after = end + 3;
+        return step;
     }
 
     // From the '[' of "<![CDATA[" to after its "]]>".
@@ -341,20 +347,8 @@ private:
     // then '>' or "/>" (closed).
     Step tagRest(const char *&q, bool &closed) const
     {
-        if (*q == '>') {
-            ++q;
-            closed = false;
-            return Step::Done;
-        }
-        if (*q == '/') {
-            ++q;
-            if (*q != '>')
-                return fail(q);
-            ++q;
-            closed = true;
-            return Step::Done;
-        }
-        if (!is(*q, Space))
+        // Right after the name only whitespace, '>' or "/>" may follow.
+        if (*q != '>' && *q != '/' && !is(*q, Space))
             return fail(q);
         for (;;) {
             while (is(*q, Space))
@@ -420,14 +414,21 @@ private:
         return Step::Done;
     }
 
-    Step rootStart(const char *q, const char *&next)
+    // A start tag from its name on: the name, then the rest of the tag.
+    Step startTag(const char *&q, std::string_view &name, bool &closed) const
     {
-        const char *name = q;
+        const char *begin = q;
         while (is(*q, NameChar))
             ++q;
-        const std::string_view rootName(name, static_cast<std::size_t>(q - name));
+        name = std::string_view(begin, static_cast<std::size_t>(q - begin));
+        return tagRest(q, closed);
+    }
+
+    Step rootStart(const char *q, const char *&next)
+    {
+        std::string_view rootName;
         bool closed = false;
-        const Step step = tagRest(q, closed);
+        const Step step = startTag(q, rootName, closed);
         if (step != Step::Done)
             return step;
         rootName_ = rootName;
@@ -456,12 +457,9 @@ private:
             // q is at a '<'.
             const char *t = q + 1;
             if (is(*t, NameStart)) {
-                const char *name = t;
-                while (is(*t, NameChar))
-                    ++t;
-                const std::string_view elementName(name, static_cast<std::size_t>(t - name));
+                std::string_view elementName;
                 bool closed = false;
-                const Step step = tagRest(t, closed);
+                const Step step = startTag(t, elementName, closed);
                 if (step != Step::Done)
                     return step;
                 if (!closed)
@@ -485,12 +483,10 @@ private:
             } else if (*t == '!') {
                 const char *end = nullptr;
                 if (t[1] == '-') {
-                    if (t[2] != '-')
-                        return fail(t + 2);
-                    const Step step = find(t + 3, '-', '-', '>', end);
+                    const Step step = comment(t + 1, end);
                     if (step != Step::Done)
                         return step;
-                    q = end + 3;
+                    q = end;
                 } else if (t[1] == '[') {
                     const Step step = cdata(t + 1, end);
                     if (step != Step::Done)
