@@ -35,7 +35,7 @@ TForm2::TForm2(const ProgramTexts &texts, QWidget *parent)
 
 void TForm2::createComponents()
 {
-    Bevel1 = addFrame("Bevel1", QFrame::Panel, QFrame::Sunken, {3, 3, 204, 188});
+    addFrame("Bevel1", QFrame::Panel, QFrame::Sunken, {3, 3, 204, 188});
 
     // The picture, scaled to fit its place with its proportions kept, centred.
     Image1 = new QLabel(this);
@@ -59,12 +59,12 @@ void TForm2::createComponents()
     Label1->setFont(headingFont(14));
     Label2 = label("Label2", {13, 40}, windowColour);
     Label2->setFont(headingFont(16));
-    Label3 = label("Label3", {13, 119}, windowColour);
+    QLabel *Label3 = label("Label3", {13, 119}, windowColour);
     Label3->setText(QString::fromUtf8(RightsNotice));
     Label4 = label("Label4", {13, 136}, windowColour);
-    Label5 = label("Label5", {13, 151}, linkColour);
+    QLabel *Label5 = label("Label5", {13, 151}, linkColour);
     Label5->setText(QStringLiteral("E-mail: ") + QString::fromUtf8(ContactAddress));
-    Label6 = label("Label6", {13, 167}, linkColour);
+    QLabel *Label6 = label("Label6", {13, 167}, linkColour);
     Label6->setText(QStringLiteral("Web: ") + QString::fromStdString(homePageUrl()));
     // The small lines fit the picture's width in any language.
     QFont smallFont = font();

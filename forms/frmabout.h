@@ -24,16 +24,12 @@ private:
     void prepareShowing() override { Form2Show(); }
     void createComponents();
 
-    // Components, named as in the window design; each carries its name as
-    // objectName, by which tests find it.
-    QFrame *Bevel1 = nullptr;
+    // Components, named as in the window design, that the box changes after
+    // it is made; tests find every one by its object name.
     QLabel *Image1 = nullptr;
-    QLabel *Label1 = nullptr;
-    QLabel *Label2 = nullptr;
-    QLabel *Label3 = nullptr;
-    QLabel *Label4 = nullptr;
-    QLabel *Label5 = nullptr;
-    QLabel *Label6 = nullptr;
+    QLabel *Label1 = nullptr; // the product name and version
+    QLabel *Label2 = nullptr; // what the product is
+    QLabel *Label4 = nullptr; // the licence
     QPushButton *Button1 = nullptr;
 };
 

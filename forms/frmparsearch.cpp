@@ -93,44 +93,45 @@ TForm3::TForm3(ParameterSearchHost &host, QWidget *parent)
 void TForm3::createComponents()
 {
     addFrame("Bevel1", QFrame::Panel, QFrame::Raised, {8, 8, 488, 128});
+    const char *const labelNames[] = {"Label1", "Label2", "Label3", "Label4"};
+    const int labelLefts[] = {40, 168, 256, 349};
+    for (std::size_t i = 0; i < labels_.size(); ++i)
+        labels_[i] = addLabel(labelNames[i], {labelLefts[i], 24});
 
-    const auto parameterList = [this](const char *name, QPoint position) {
-        auto *c = new QComboBox(this);
-        c->setObjectName(QLatin1String(name));
-        c->setEditable(false);
-        c->setGeometry(position.x(), position.y(), 116, 21);
-        return c;
+    // The lines' places: the list, the two fields (the maximum field a little
+    // lower on the lower lines) and the switch.
+    struct LinePlace
+    {
+        int list;
+        int maximum;
+        int check;
     };
-    const auto numberField = [this](const char *name, QRect geometry) {
+    constexpr LinePlace Places[] = {{43, 43, 0}, {72, 74, 75}, {101, 103, 103}};
+    const auto numberField = [this](int number, QRect geometry) {
         QSpinBox *s = new WholeNumberSpinBox(this);
-        s->setObjectName(QLatin1String(name));
+        s->setObjectName(QStringLiteral("SpinEdit%1").arg(number));
         s->setRange(0, 1000000);
         s->setGeometry(geometry);
         return s;
     };
-    const auto checkBox = [this](const char *name, QRect geometry, void (TForm3::*handler)()) {
-        auto *c = new QCheckBox(this);
-        c->setObjectName(QLatin1String(name));
-        c->setGeometry(geometry);
-        // Runs on every change, by the user or by the program.
-        connect(c, &QCheckBox::toggled, this, handler);
-        return c;
-    };
-    Label1 = addLabel("Label1", {40, 24});
-    Label2 = addLabel("Label2", {168, 24});
-    Label3 = addLabel("Label3", {256, 24});
-    Label4 = addLabel("Label4", {349, 24});
-    ComboBox1 = parameterList("ComboBox1", {40, 43});
-    SpinEdit1 = numberField("SpinEdit1", {168, 43, 80, 23});
-    SpinEdit2 = numberField("SpinEdit2", {256, 43, 82, 23});
-    CheckBox2 = checkBox("CheckBox2", {16, 75, 24, 20}, &TForm3::CheckBox2Click);
-    ComboBox2 = parameterList("ComboBox2", {40, 72});
-    SpinEdit3 = numberField("SpinEdit3", {168, 72, 80, 23});
-    SpinEdit4 = numberField("SpinEdit4", {256, 74, 82, 23});
-    CheckBox3 = checkBox("CheckBox3", {16, 103, 24, 20}, &TForm3::CheckBox3Click);
-    ComboBox3 = parameterList("ComboBox3", {40, 101});
-    SpinEdit5 = numberField("SpinEdit5", {168, 101, 80, 23});
-    SpinEdit6 = numberField("SpinEdit6", {256, 103, 82, 23});
+    for (int i = 0; i < static_cast<int>(criteria_.size()); ++i) {
+        Criterion &line = criteria_[static_cast<std::size_t>(i)];
+        const LinePlace &place = Places[i];
+        if (i > 0) {
+            line.enabled = new QCheckBox(this);
+            line.enabled->setObjectName(QStringLiteral("CheckBox%1").arg(i + 1));
+            line.enabled->setGeometry(16, place.check, 24, 20);
+            // Runs on every change, by the user or by the program.
+            connect(line.enabled, &QCheckBox::toggled, this,
+                    i == 1 ? &TForm3::CheckBox2Click : &TForm3::CheckBox3Click);
+        }
+        line.parameter = new QComboBox(this);
+        line.parameter->setObjectName(QStringLiteral("ComboBox%1").arg(i + 1));
+        line.parameter->setEditable(false);
+        line.parameter->setGeometry(40, place.list, 116, 21);
+        line.minimum = numberField(2 * i + 1, {168, place.list, 80, 23});
+        line.maximum = numberField(2 * i + 2, {256, place.maximum, 82, 23});
+    }
 
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
@@ -146,15 +147,26 @@ void TForm3::createComponents()
     // Only Search is the default button: Enter in a field or a list searches.
     Button1->setDefault(true);
 
-    for (QWidget *w : std::initializer_list<QWidget *>{ComboBox2, SpinEdit3, SpinEdit4, CheckBox3, ComboBox3, SpinEdit5,
-                                                       SpinEdit6, Button4})
-        w->setEnabled(false);
+    // The lower lines start switched off.
+    setLineEnabled(1, false);
+    setLineEnabled(2, false);
+    criteria_[2].enabled->setEnabled(false);
+    Button4->setEnabled(false);
 
-    const std::array<QWidget *, 16> tabOrder = {ComboBox1, SpinEdit1, SpinEdit2, CheckBox2, ComboBox2, SpinEdit3,
-                                                SpinEdit4, CheckBox3, ComboBox3, SpinEdit5, SpinEdit6, Button1,
-                                                Button3,   Button2,   ListBox1,  Button4};
-    for (std::size_t i = 1; i < tabOrder.size(); ++i)
-        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    QWidget *previous = nullptr;
+    const auto tabTo = [this, &previous](QWidget *next) {
+        if (previous != nullptr)
+            setTabOrder(previous, next);
+        previous = next;
+    };
+    for (const Criterion &line : criteria_) {
+        for (QWidget *w : std::initializer_list<QWidget *>{line.enabled, line.parameter, line.minimum, line.maximum}) {
+            if (w != nullptr)
+                tabTo(w);
+        }
+    }
+    for (QWidget *w : std::initializer_list<QWidget *>{Button1, Button3, Button2, ListBox1, Button4})
+        tabTo(w);
 }
 
 bool TForm3::eventFilter(QObject *watched, QEvent *event)
@@ -169,40 +181,49 @@ bool TForm3::eventFilter(QObject *watched, QEvent *event)
 
 void TForm3::zeroFields()
 {
-    for (QSpinBox *s : {SpinEdit1, SpinEdit2, SpinEdit3, SpinEdit4, SpinEdit5, SpinEdit6})
-        s->setValue(0);
+    for (const Criterion &line : criteria_) {
+        line.minimum->setValue(0);
+        line.maximum->setValue(0);
+    }
 }
 
 void TForm3::selectFirstParameters()
 {
-    for (QComboBox *c : {ComboBox1, ComboBox2, ComboBox3})
-        c->setCurrentIndex(c->count() > 0 ? 0 : -1);
+    for (const Criterion &line : criteria_)
+        line.parameter->setCurrentIndex(line.parameter->count() > 0 ? 0 : -1);
+}
+
+void TForm3::setLineEnabled(std::size_t line, bool enabled)
+{
+    const Criterion &c = criteria_[line];
+    for (QWidget *w : std::initializer_list<QWidget *>{c.parameter, c.minimum, c.maximum})
+        w->setEnabled(enabled);
 }
 
 void TForm3::FormShow()
 {
     zeroFields();
     ListBox1->clear();
-    CheckBox2->setChecked(false);
-    CheckBox3->setChecked(false);
+    criteria_[1].enabled->setChecked(false);
+    criteria_[2].enabled->setChecked(false);
 
     setWindowTitle(message("frmparsearch.message01"));
-    Label1->setText(message("frmparsearch.message02"));
-    Label2->setText(message("frmparsearch.message03"));
-    Label3->setText(message("frmparsearch.message04"));
-    Label4->setText(message("frmparsearch.message08"));
-    for (QLabel *l : {Label1, Label2, Label3, Label4})
-        l->adjustSize();
+    const char *const labelKeys[] = {"frmparsearch.message02", "frmparsearch.message03", "frmparsearch.message04",
+                                     "frmparsearch.message08"};
+    for (std::size_t i = 0; i < labels_.size(); ++i) {
+        labels_[i]->setText(message(labelKeys[i]));
+        labels_[i]->adjustSize();
+    }
     Button1->setText(message("frmparsearch.message05"));
     Button2->setText(message("frmparsearch.message06"));
     Button3->setText(message("frmparsearch.message07"));
     Button4->setText(message("frmparsearch.message10"));
 
     const std::vector<std::string> titles = searchableParameterTitles(host_.table());
-    for (QComboBox *c : {ComboBox1, ComboBox2, ComboBox3}) {
-        c->clear();
+    for (const Criterion &line : criteria_) {
+        line.parameter->clear();
         for (const std::string &title : titles)
-            c->addItem(texts().programText(title), QByteArray::fromStdString(title));
+            line.parameter->addItem(texts().programText(title), QByteArray::fromStdString(title));
     }
     selectFirstParameters();
     Button1->setFocus();
@@ -210,39 +231,28 @@ void TForm3::FormShow()
 
 void TForm3::CheckBox2Click()
 {
-    const bool on = CheckBox2->isChecked();
-    for (QWidget *w : std::initializer_list<QWidget *>{ComboBox2, SpinEdit3, SpinEdit4, CheckBox3})
-        w->setEnabled(on);
+    const bool on = criteria_[1].enabled->isChecked();
+    setLineEnabled(1, on);
+    criteria_[2].enabled->setEnabled(on);
     if (!on) {
-        for (QWidget *w : std::initializer_list<QWidget *>{ComboBox3, SpinEdit5, SpinEdit6})
-            w->setEnabled(false);
-        CheckBox3->setChecked(false);
+        setLineEnabled(2, false);
+        criteria_[2].enabled->setChecked(false);
     }
 }
 
 void TForm3::CheckBox3Click()
 {
-    const bool on = CheckBox3->isChecked();
-    for (QWidget *w : std::initializer_list<QWidget *>{ComboBox3, SpinEdit5, SpinEdit6})
-        w->setEnabled(on);
+    setLineEnabled(2, criteria_[2].enabled->isChecked());
 }
 
 void TForm3::Button1Click()
 {
-    struct Fields
-    {
-        QComboBox *list;
-        QSpinBox *minimum;
-        QSpinBox *maximum;
-        bool active;
-    };
-    const std::array<Fields, 3> fields = {{{ComboBox1, SpinEdit1, SpinEdit2, true},
-                                           {ComboBox2, SpinEdit3, SpinEdit4, CheckBox2->isChecked()},
-                                           {ComboBox3, SpinEdit5, SpinEdit6, CheckBox3->isChecked()}}};
+    // The first line is always searched.
+    const auto active = [](const Criterion &line) { return line.enabled == nullptr || line.enabled->isChecked(); };
     // Without a parameter to search (a catalogue without parameter columns)
     // there is nothing to do; the grid and the results stay.
-    for (const Fields &f : fields) {
-        if (f.active && f.list->currentIndex() < 0)
+    for (const Criterion &line : criteria_) {
+        if (active(line) && line.parameter->currentIndex() < 0)
             return;
     }
 
@@ -250,12 +260,14 @@ void TForm3::Button1Click()
     // Every line goes to the search, active or not: the search puts each
     // line's bounds in order and the fields show the bounds it used.
     std::vector<ParameterCriterion> criteria;
-    for (const Fields &f : fields)
-        criteria.push_back({titleOf(f.list).toStdString(), f.minimum->value(), f.maximum->value(), f.active});
+    for (const Criterion &line : criteria_) {
+        criteria.push_back(
+            {titleOf(line.parameter).toStdString(), line.minimum->value(), line.maximum->value(), active(line)});
+    }
     const ParameterSearchResult result = searchParameters(host_.table(), std::move(criteria));
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        fields[i].minimum->setValue(result.criteria[i].minimum);
-        fields[i].maximum->setValue(result.criteria[i].maximum);
+    for (std::size_t i = 0; i < criteria_.size(); ++i) {
+        criteria_[i].minimum->setValue(result.criteria[i].minimum);
+        criteria_[i].maximum->setValue(result.criteria[i].maximum);
     }
 
     ListBox1->clear();

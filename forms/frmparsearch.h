@@ -2,6 +2,9 @@
 
 #include "forms/programdialog.h"
 
+#include <array>
+#include <cstddef>
+
 class QCheckBox;
 class QComboBox;
 class QListWidget;
@@ -47,24 +50,23 @@ private:
     void selectFirstParameters();
     void zeroFields();
 
+    void setLineEnabled(std::size_t line, bool enabled);
+
     ParameterSearchHost &host_;
     // Components, named as in the window design (the frame Bevel1 besides);
     // tests find them by their object names.
-    QLabel *Label1 = nullptr;
-    QLabel *Label2 = nullptr;
-    QLabel *Label3 = nullptr;
-    QLabel *Label4 = nullptr;
-    QComboBox *ComboBox1 = nullptr;
-    QSpinBox *SpinEdit1 = nullptr;
-    QSpinBox *SpinEdit2 = nullptr;
-    QCheckBox *CheckBox2 = nullptr;
-    QComboBox *ComboBox2 = nullptr;
-    QSpinBox *SpinEdit3 = nullptr;
-    QSpinBox *SpinEdit4 = nullptr;
-    QCheckBox *CheckBox3 = nullptr;
-    QComboBox *ComboBox3 = nullptr;
-    QSpinBox *SpinEdit5 = nullptr;
-    QSpinBox *SpinEdit6 = nullptr;
+    std::array<QLabel *, 4> labels_{}; // Label1 to Label4
+    // A line of the search: its switch (CheckBox2, CheckBox3; the first line
+    // has none and is always searched), its parameter list (ComboBox1 to 3)
+    // and its bounds (SpinEdit1 to 6).
+    struct Criterion
+    {
+        QCheckBox *enabled = nullptr;
+        QComboBox *parameter = nullptr;
+        QSpinBox *minimum = nullptr;
+        QSpinBox *maximum = nullptr;
+    };
+    std::array<Criterion, 3> criteria_{};
     QListWidget *ListBox1 = nullptr;
     QPushButton *Button1 = nullptr;
     QPushButton *Button3 = nullptr;

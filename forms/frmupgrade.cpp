@@ -40,13 +40,13 @@ TForm6::TForm6(UpgradeHost &host, QWidget *parent)
 void TForm6::createComponents()
 {
     Bevel1 = addFrame("Bevel1", QFrame::Panel, QFrame::Raised, {8, 8, 288, 122});
-    Label1 = addLabel("Label1", {LabelLeft, 24});
+    labels_[0] = addLabel("Label1", {LabelLeft, 24});
     Button1 = addButton("Button1", {BaseButtonLeft, 16, 75, 25}, &TForm6::Button1Click);
-    Bevel2 = addFrame("Bevel2", QFrame::HLine, QFrame::Sunken, {18, 48, 267, 2});
-    Label2 = addLabel("Label2", {LabelLeft, 64});
+    lines_[0] = addFrame("Bevel2", QFrame::HLine, QFrame::Sunken, {18, 48, 267, 2});
+    labels_[1] = addLabel("Label2", {LabelLeft, 64});
     Button2 = addButton("Button2", {BaseButtonLeft, 56, 75, 25}, &TForm6::Button2Click);
-    Bevel3 = addFrame("Bevel3", QFrame::HLine, QFrame::Sunken, {18, 88, 267, 2});
-    Label3 = addLabel("Label3", {LabelLeft, 104});
+    lines_[1] = addFrame("Bevel3", QFrame::HLine, QFrame::Sunken, {18, 88, 267, 2});
+    labels_[2] = addLabel("Label3", {LabelLeft, 104});
     Button4 = addButton("Button4", {BaseButtonLeft, 96, 75, 25}, &TForm6::Button4Click);
     Button3 = addButton("Button3", {112, 136, 75, 25}, &TForm6::Button3Click);
 
@@ -79,9 +79,9 @@ void TForm6::FormShow()
     upgradeDir_ = host_.upgradeSituation().upgradeDir;
 
     setWindowTitle(message("frmupgrade.message01"));
-    Label1->setText(message("frmupgrade.message05"));
-    Label2->setText(message("frmupgrade.message06"));
-    Label3->setText(message("frmupgrade.message14"));
+    labels_[0]->setText(message("frmupgrade.message05"));
+    labels_[1]->setText(message("frmupgrade.message06"));
+    labels_[2]->setText(message("frmupgrade.message14"));
     Button1->setText(message("frmupgrade.message03") + QStringLiteral(".."));
     Button2->setText(message("frmupgrade.message04"));
     Button4->setText(message("frmupgrade.message15"));
@@ -100,7 +100,7 @@ void TForm6::FormShow()
 void TForm6::fitLabels()
 {
     int widest = 0;
-    for (QLabel *l : {Label1, Label2, Label3}) {
+    for (QLabel *l : labels_) {
         l->adjustSize();
         widest = std::max(widest, l->width());
     }
@@ -108,7 +108,7 @@ void TForm6::fitLabels()
     const int extra = std::max(0, widest - room);
     setFixedSize(BaseWidth + extra, height());
     Bevel1->setGeometry(8, 8, 288 + extra, 122);
-    for (QFrame *line : {Bevel2, Bevel3})
+    for (QFrame *line : lines_)
         line->setGeometry(18, line->y(), 267 + extra, 2);
     for (QPushButton *b : {Button1, Button2, Button4})
         b->move(BaseButtonLeft + extra, b->y());

@@ -3,6 +3,7 @@
 #include "forms/programdialog.h"
 #include "update/upgrade.h"
 
+#include <array>
 #include <filesystem>
 #include <functional>
 
@@ -59,16 +60,15 @@ private:
     void disableDownloadWhenOffline();
 
     UpgradeHost &host_;
-    // Components, named as in the window design; each carries its name as
-    // objectName, by which tests find it.
+    // Components, named as in the window design; tests find them by their
+    // object names. Each of the three rows inside the frame Bevel1 has a
+    // label (Label1 to Label3) and a button (Button1, Button2, Button4); the
+    // lines Bevel2 and Bevel3 part the rows. Button3 closes.
     QFrame *Bevel1 = nullptr;
-    QLabel *Label1 = nullptr;
+    std::array<QLabel *, 3> labels_{};
+    std::array<QFrame *, 2> lines_{};
     QPushButton *Button1 = nullptr;
-    QFrame *Bevel2 = nullptr;
-    QLabel *Label2 = nullptr;
     QPushButton *Button2 = nullptr;
-    QFrame *Bevel3 = nullptr;
-    QLabel *Label3 = nullptr;
     QPushButton *Button4 = nullptr;
     QPushButton *Button3 = nullptr;
 
