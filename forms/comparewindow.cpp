@@ -32,14 +32,12 @@ CompareWindow::CompareWindow(SetSearchHost &host, QWidget *parent)
     table_->setWordWrap(true);
     table_->horizontalHeader()->hide();
     table_->verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    note_ = new QLabel(this);
-    note_->setObjectName(QStringLiteral("CompareNote"));
-    saveButton_ = addButton("CompareSave", EnterKey::OnFocus);
-    closeButton_ = addButton("CompareClose", EnterKey::OnFocus);
-    layOut({table_}, table_, note_, {saveButton_, closeButton_});
+    QLabel *note = addLabel("CompareNote", "frmcompare.message07");
+    QPushButton *saveButton = addButton("CompareSave", EnterKey::OnFocus, "frmcompare.message02");
+    addCloseButton("CompareClose", EnterKey::OnFocus, "frmcompare.message03");
+    layOut({table_}, table_, note);
 
-    connect(saveButton_, &QPushButton::clicked, this, &CompareWindow::save);
-    connect(closeButton_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(saveButton, &QPushButton::clicked, this, &CompareWindow::save);
 }
 
 void CompareWindow::compare(SetSearchHost &host, QWidget *parent, const std::vector<ComponentRef> &components)
@@ -55,10 +53,7 @@ void CompareWindow::compare(SetSearchHost &host, QWidget *parent, const std::vec
 
 void CompareWindow::showFor(const std::vector<ComponentRef> &components)
 {
-    setWindowTitle(host().message("frmcompare.message01"));
-    note_->setText(host().message("frmcompare.message07"));
-    saveButton_->setText(host().message("frmcompare.message02"));
-    closeButton_->setText(host().message("frmcompare.message03"));
+    setCaptions("frmcompare.message01");
 
     components_ = components;
     rows_ = compareComponents(host().catalogueSet(), components, compareLabels(host().messages()), host().utf8Mode());

@@ -45,9 +45,6 @@ private:
     std::vector<CompareRow> rows_;
     std::vector<ComponentRef> components_;
     QTableWidget *table_ = nullptr;
-    QLabel *note_ = nullptr;
-    QPushButton *saveButton_ = nullptr;
-    QPushButton *closeButton_ = nullptr;
 };
 
 } // namespace tavik

@@ -20,11 +20,10 @@ namespace tavik {
 FindWindow::FindWindow(SetSearchHost &host, QWidget *parent)
     : ToolWindow(host, parent, "FindWindow", {420, 400})
 {
-    prompt_ = new QLabel(this);
-    prompt_->setObjectName(QStringLiteral("FindPrompt"));
+    QLabel *prompt = addLabel("FindPrompt", "frmfind.message02");
     text_ = new QLineEdit(this);
     text_->setObjectName(QStringLiteral("FindText"));
-    prompt_->setBuddy(text_);
+    prompt->setBuddy(text_);
     results_ = new QListView(this);
     results_->setObjectName(QStringLiteral("FindResults"));
     model_ = new ComponentListModel(host, this);
@@ -34,10 +33,10 @@ FindWindow::FindWindow(SetSearchHost &host, QWidget *parent)
     results_->setUniformItemSizes(true);
     count_ = new QLabel(this);
     count_->setObjectName(QStringLiteral("FindCount"));
-    jumpButton_ = addButton("FindJump", EnterKey::Always);
-    compareButton_ = addButton("FindCompare", EnterKey::Never);
-    closeButton_ = addButton("FindClose", EnterKey::Never);
-    layOut({prompt_, text_, results_}, results_, count_, {jumpButton_, compareButton_, closeButton_});
+    jumpButton_ = addButton("FindJump", EnterKey::Always, "frmfind.message03");
+    compareButton_ = addButton("FindCompare", EnterKey::Never, "frmfind.message04");
+    addCloseButton("FindClose", EnterKey::Never, "frmfind.message05");
+    layOut({prompt, text_, results_}, results_, count_);
 
     // Up and down in the text field move through the results, so that the
     // hands can stay on the keyboard.
@@ -46,25 +45,15 @@ FindWindow::FindWindow(SetSearchHost &host, QWidget *parent)
     connect(results_, &QListView::doubleClicked, this, &FindWindow::jump);
     connect(jumpButton_, &QPushButton::clicked, this, &FindWindow::jump);
     connect(compareButton_, &QPushButton::clicked, this, &FindWindow::compare);
-    connect(closeButton_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 FindWindow::~FindWindow() = default;
-
-void FindWindow::setTexts()
-{
-    setWindowTitle(host().message("frmfind.message01"));
-    prompt_->setText(host().message("frmfind.message02"));
-    jumpButton_->setText(host().message("frmfind.message03"));
-    compareButton_->setText(host().message("frmfind.message04"));
-    closeButton_->setText(host().message("frmfind.message05"));
-}
 
 // Every showing starts afresh: the set may have been replaced by an upgrade
 // and the language is the program's.
 void FindWindow::showEvent(QShowEvent *event)
 {
-    setTexts();
+    setCaptions("frmfind.message01");
     text_->clear();
     refresh();
     text_->setFocus();

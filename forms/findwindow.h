@@ -33,20 +33,17 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void setTexts();
     void refresh();
     void jump();
     void compare();
     std::vector<ComponentRef> selectedComponents() const;
 
     ComponentListModel *model_ = nullptr;
-    QLabel *prompt_ = nullptr;
     QLineEdit *text_ = nullptr;
     QListView *results_ = nullptr;
     QLabel *count_ = nullptr;
     QPushButton *jumpButton_ = nullptr;
     QPushButton *compareButton_ = nullptr;
-    QPushButton *closeButton_ = nullptr;
 };
 
 } // namespace tavik

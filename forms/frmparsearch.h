@@ -49,7 +49,6 @@ private:
     void createComponents();
     void selectFirstParameters();
     void zeroFields();
-
     void setLineEnabled(std::size_t line, bool enabled);
 
     ParameterSearchHost &host_;

@@ -43,15 +43,14 @@ ReplacementsWindow::ReplacementsWindow(SetSearchHost &host, QWidget *parent)
     table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table_->verticalHeader()->hide();
     table_->setWordWrap(false);
-    jumpButton_ = addButton("ReplacementsJump", EnterKey::Always);
-    compareButton_ = addButton("ReplacementsCompare", EnterKey::Never);
-    closeButton_ = addButton("ReplacementsClose", EnterKey::Never);
-    layOut({heading_, reason_, table_}, table_, nullptr, {jumpButton_, compareButton_, closeButton_});
+    jumpButton_ = addButton("ReplacementsJump", EnterKey::Always, "frmreplace.message11");
+    compareButton_ = addButton("ReplacementsCompare", EnterKey::Never, "frmreplace.message12");
+    addCloseButton("ReplacementsClose", EnterKey::Never, "frmreplace.message13");
+    layOut({heading_, reason_, table_}, table_, nullptr);
 
     connect(table_, &QTableWidget::cellDoubleClicked, this, &ReplacementsWindow::jump);
     connect(jumpButton_, &QPushButton::clicked, this, &ReplacementsWindow::jump);
     connect(compareButton_, &QPushButton::clicked, this, &ReplacementsWindow::compare);
-    connect(closeButton_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void ReplacementsWindow::showFor(const ComponentRef &original)
@@ -60,10 +59,7 @@ void ReplacementsWindow::showFor(const ComponentRef &original)
     const ComponentTable &source = set.table(original);
     const int originalRow = static_cast<int>(original.row);
 
-    setWindowTitle(host().message("frmreplace.message01"));
-    jumpButton_->setText(host().message("frmreplace.message11"));
-    compareButton_->setText(host().message("frmreplace.message12"));
-    closeButton_->setText(host().message("frmreplace.message13"));
+    setCaptions("frmreplace.message01");
     heading_->setText(host().message("frmreplace.message14") + QLatin1Char(' ') +
                       host().programText(set.typeName(original)) + QStringLiteral(" \u2014 ") +
                       host().programText(set.category(original.category).item));

@@ -40,7 +40,6 @@ private:
     QTableWidget *table_ = nullptr;
     QPushButton *jumpButton_ = nullptr;
     QPushButton *compareButton_ = nullptr;
-    QPushButton *closeButton_ = nullptr;
 };
 
 } // namespace tavik

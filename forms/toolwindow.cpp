@@ -1,6 +1,9 @@
 #include "forms/toolwindow.h"
 
+#include "forms/setsearchhost.h"
+
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -16,7 +19,7 @@ ToolWindow::ToolWindow(SetSearchHost &host, QWidget *parent, const char *name, Q
     resize(size);
 }
 
-QPushButton *ToolWindow::addButton(const char *name, EnterKey enter)
+QPushButton *ToolWindow::addButton(const char *name, EnterKey enter, const char *captionKey)
 {
     auto *button = new QPushButton(this);
     button->setObjectName(QLatin1String(name));
@@ -24,7 +27,33 @@ QPushButton *ToolWindow::addButton(const char *name, EnterKey enter)
         button->setDefault(true);
     else if (enter == EnterKey::Never)
         button->setAutoDefault(false);
+    buttons_.push_back(button);
+    captions_.emplace_back(button, captionKey);
     return button;
+}
+
+void ToolWindow::addCloseButton(const char *name, EnterKey enter, const char *captionKey)
+{
+    connect(addButton(name, enter, captionKey), &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QLabel *ToolWindow::addLabel(const char *name, const char *captionKey)
+{
+    auto *label = new QLabel(this);
+    label->setObjectName(QLatin1String(name));
+    captions_.emplace_back(label, captionKey);
+    return label;
+}
+
+void ToolWindow::setCaptions(const char *titleKey)
+{
+    setWindowTitle(host_.message(titleKey));
+    for (const auto &[widget, key] : captions_) {
+        if (auto *button = qobject_cast<QPushButton *>(widget))
+            button->setText(host_.message(key));
+        else if (auto *label = qobject_cast<QLabel *>(widget))
+            label->setText(host_.message(key));
+    }
 }
 
 QTableWidget *ToolWindow::addTable(const char *name)
@@ -37,15 +66,14 @@ QTableWidget *ToolWindow::addTable(const char *name)
     return table;
 }
 
-void ToolWindow::layOut(std::initializer_list<QWidget *> contents, const QWidget *stretching, QWidget *note,
-                        std::initializer_list<QPushButton *> buttons)
+void ToolWindow::layOut(std::initializer_list<QWidget *> contents, const QWidget *stretching, QWidget *note)
 {
     auto *row = new QHBoxLayout;
     if (note != nullptr)
         row->addWidget(note, 1);
     else
         row->addStretch(1);
-    for (QPushButton *button : buttons)
+    for (QPushButton *button : buttons_)
         row->addWidget(button);
     auto *column = new QVBoxLayout(this);
     for (QWidget *widget : contents)

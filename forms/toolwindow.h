@@ -3,8 +3,10 @@
 #include <QDialog>
 
 #include <initializer_list>
+#include <utility>
+#include <vector>
 
-class QBoxLayout;
+class QLabel;
 class QPushButton;
 class QTableWidget;
 
@@ -31,17 +33,26 @@ protected:
         Never,   // not even while it has the focus
         OnFocus, // while it has the focus
     };
-    QPushButton *addButton(const char *name, EnterKey enter);
+    // A button of the row with the caption of message key captionKey.
+    QPushButton *addButton(const char *name, EnterKey enter, const char *captionKey);
+    // The row's button that closes the window.
+    void addCloseButton(const char *name, EnterKey enter, const char *captionKey);
+    // A label with the caption of message key captionKey.
+    QLabel *addLabel(const char *name, const char *captionKey);
     // A table of whole texts that Tab leaves for the buttons.
     QTableWidget *addTable(const char *name);
 
     // The contents in a column, the stretching one taking the room left;
     // below them the row with note (stretching; space when null) and buttons.
-    void layOut(std::initializer_list<QWidget *> contents, const QWidget *stretching, QWidget *note,
-                std::initializer_list<QPushButton *> buttons);
+    // The row's buttons are those added, in their order.
+    void layOut(std::initializer_list<QWidget *> contents, const QWidget *stretching, QWidget *note);
+    // Sets the title and every caption in the program's language.
+    void setCaptions(const char *titleKey);
 
 private:
     SetSearchHost &host_;
+    std::vector<QPushButton *> buttons_;
+    std::vector<std::pair<QWidget *, const char *>> captions_;
 };
 
 } // namespace tavik
