@@ -154,7 +154,7 @@ void TForm3::createComponents()
     Button4->setEnabled(false);
 
     QWidget *previous = nullptr;
-    const auto tabTo = [this, &previous](QWidget *next) {
+    const auto tabTo = [&previous](QWidget *next) {
         if (previous != nullptr)
             setTabOrder(previous, next);
         previous = next;
