@@ -11,25 +11,24 @@
 #include "testsupport.h"
 #include "text/messages.h"
 
+#include <QAction>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
 #include <QObject>
+#include <QPlainTextEdit>
+#include <QSplitter>
 #include <QStringList>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
-
-class QAction;
-class QComboBox;
-class QFrame;
-class QLabel;
-class QMenu;
-class QPlainTextEdit;
-class QSplitter;
-class QTableView;
-class QToolButton;
 
 namespace tavik {
 
