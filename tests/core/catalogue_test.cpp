@@ -3,6 +3,7 @@
 #include "catalogue/datasheetboxes.h"
 #include "catalogue/discovery.h"
 #include "catalogue/typesearch.h"
+#include "cataloguetesting.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -17,13 +18,6 @@ using namespace tavik;
 using namespace tavik::testing;
 
 namespace {
-
-const FixedColumnTitles Titles{"Type", "Function", "Package"};
-
-std::string catalogue(const std::string &body)
-{
-    return "<?xml version=\"1.0\"?>\n<catalogue>\n" + body + "</catalogue>\n";
-}
 
 const std::string Header = "<header><dscr>Small NPN</dscr><prmt>Vceo [V]</prmt><prmt>Ic [mA]</prmt></header>\n";
 

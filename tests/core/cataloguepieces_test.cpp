@@ -6,6 +6,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/cataloguescan.h"
 #include "catalogue/discovery.h"
+#include "cataloguetesting.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -16,13 +17,6 @@ using namespace tavik;
 using namespace tavik::testing;
 
 namespace {
-
-const FixedColumnTitles Titles{"Type", "Function", "Package"};
-
-std::string catalogue(const std::string &body)
-{
-    return "<?xml version=\"1.0\"?>\n<catalogue>\n" + body + "</catalogue>\n";
-}
 
 CatalogueScan scan(const std::filesystem::path &file)
 {
